@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-21}
 . bench/release_build.sh
 release_build scenario-tool scenario_route_texts
-tool=build-bench/tools/scenario-tool
+tool=build-bench/cli/scenario-tool
 
 work=$(mktemp -d)
 servers=()

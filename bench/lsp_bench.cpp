@@ -16,7 +16,7 @@
 #include "model/cp1252.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
-#include "tools/lsp_server.h"
+#include "lsp/server.h"
 
 namespace scenario::bench {
 namespace {

@@ -37,10 +37,10 @@
 #include "sources/built_in_names.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
-#include "tools/analysis.h"
-#include "tools/lint_checks.h"
-#include "tools/live_page.h"
-#include "tools/live_view.h"
+#include "analysis/analysis.h"
+#include "lint/checks.h"
+#include "serve/page.h"
+#include "serve/view.h"
 
 namespace scenario::bench {
 namespace {

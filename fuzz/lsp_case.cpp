@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "tools/lsp_messages.h"
-#include "tools/lsp_server.h"
+#include "lsp/messages.h"
+#include "lsp/server.h"
 
 namespace scenario::fuzz {
 

@@ -9,8 +9,8 @@ cmake --build build --target scenario-tool >/dev/null
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/texts"
-ln -s "$PWD/build/tools/scenario-tool" "$work/bin/scenario-tool"
-build/tools/scenario-tool init "$work/texts" >/dev/null
+ln -s "$PWD/build/cli/scenario-tool" "$work/bin/scenario-tool"
+build/cli/scenario-tool init "$work/texts" >/dev/null
 service="$work/texts/Valmora - Dorvane_ICN 853-.txt"
 sed -i 's/^velocita,    1000,   125/velocita,    1000,   123/; s/^stazione,   16450,/stazione,   16475,/' "$service"
 

@@ -7,6 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target format-reference >/dev/null
-build/tools/format-reference tests/data/error-examples >docs/format.md.new
+build/reference/format-reference tests/data/error-examples >docs/format.md.new
 mv docs/format.md.new docs/format.md
 echo "wrote docs/format.md"

@@ -4,6 +4,6 @@
 # look at the new picture before committing it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build --target scenario_tests >/dev/null
-SCENARIO_REGENERATE_SHEET=1 build/tests/scenario_tests --gtest_filter='RouteSheet.MatchesTheReferenceSheetByteForByte' >/dev/null
+cmake --build build --target sheet_tests >/dev/null
+SCENARIO_REGENERATE_SHEET=1 build/tests/sheet_tests --gtest_filter='RouteSheet.MatchesTheReferenceSheetByteForByte' >/dev/null
 echo "wrote tests/data/route-sheet/sheet.svg"

@@ -11,6 +11,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/app/scenario "$work/scenario"
 env -u DISPLAY "$work/scenario" >/dev/null
-build/tools/scenario-tool sheet "$work" -o docs/route-sheet.svg
+build/cli/scenario-tool sheet "$work" -o docs/route-sheet.svg
 rsvg-convert -w 2376 docs/route-sheet.svg -o docs/route-sheet.png
 echo "sheet: docs/route-sheet.svg and docs/route-sheet.png"

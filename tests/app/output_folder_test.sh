@@ -126,14 +126,14 @@ run nowait "$work/held" --no-wait
 expect nowait 1 "scenario: cannot lock '$work/held': another run is writing into it"
 only_program "$work/held"
 status=0
-(cd "$work" && "$build/tools/scenario-tool" compile a.txt b.txt -o "$work/held" --no-wait >/dev/null 2>"$work/tool-nowait.err") || status=$?
+(cd "$work" && "$build/cli/scenario-tool" compile a.txt b.txt -o "$work/held" --no-wait >/dev/null 2>"$work/tool-nowait.err") || status=$?
 [ "$status" = 1 ] || fail "compile --no-wait: exit status $status"
 [ "$(cat "$work/tool-nowait.err")" = "scenario-tool: cannot lock '$work/held': another run is writing into it" ] ||
   fail "compile --no-wait: $(cat "$work/tool-nowait.err")"
 # The sheet, held at the folder it writes into and at the folder it reads.
 for sheet in "$work/own|$work/held/sheet.svg" "$work/held|$work/sheet.svg"; do
   status=0
-  "$build/tools/scenario-tool" sheet "${sheet%%|*}" -o "${sheet#*|}" --no-wait >/dev/null 2>"$work/sheet-nowait.err" ||
+  "$build/cli/scenario-tool" sheet "${sheet%%|*}" -o "${sheet#*|}" --no-wait >/dev/null 2>"$work/sheet-nowait.err" ||
     status=$?
   [ "$status" = 1 ] || fail "sheet --no-wait ($sheet): exit status $status"
   [ "$(cat "$work/sheet-nowait.err")" = "scenario-tool: cannot lock '$work/held': another run is writing into it" ] ||

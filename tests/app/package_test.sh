@@ -39,7 +39,7 @@ field Depends | grep -q 'libc6 (>= ' || fail "Depends does not name libc6: $(fie
 field Depends | grep -qi 'fltk\|libx11' && fail "Depends names the desktop libraries: $(field Depends)"
 field Recommends | grep -q 'libfltk1.3' || fail "Recommends: $(field Recommends)"
 # Every shared library the programs need is in Depends.
-for lib in $(objdump -p "$build/app/scenario" "$build/tools/scenario-tool" 2>/dev/null | awk '/NEEDED/ {print $2}' | sort -u); do
+for lib in $(objdump -p "$build/app/scenario" "$build/cli/scenario-tool" 2>/dev/null | awk '/NEEDED/ {print $2}' | sort -u); do
   case $lib in
     libc.so.*|libm.so.*) pkg=libc6 ;;
     libstdc++.so.*) pkg=libstdc++6 ;;

@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "tools/analysis.h"
-#include "tools/tool_harness.h"
+#include "analysis/analysis.h"
+#include "support/tool_harness.h"
 
 namespace scenario::test {
 namespace {

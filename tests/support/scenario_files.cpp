@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tools/binary_readers.h"
+#include "analysis/binary_readers.h"
 
 namespace scenario::test {
 

@@ -1,0 +1,60 @@
+#pragma once
+// The description texts as the compiler reads them: how a text given in
+// UTF-8 or Windows-1252 becomes the Windows-1252 bytes the compiler takes,
+// how a route or train name typed by an author becomes the compiler's, and
+// the refusals of both.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace scenario::tools {
+
+// A compile refused before it starts: a route or train name that cannot name
+// a file or be held in Windows-1252, or an output that is an input (a usage
+// error), or an input that exists but cannot be read.
+class RequestError : public std::runtime_error {
+public:
+  enum class Kind { kUsage, kInput };
+  RequestError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+private:
+  Kind kind_;
+};
+
+// A route or train name (UTF-8, as typed) as the compiler holds it, in
+// Windows-1252; a usage RequestError when it cannot be part of a file name
+// or has no Windows-1252 form. `what` is "route" or "train".
+std::string compiler_name(const std::string& utf8, const char* what);
+
+// The most an input text may hold.
+inline constexpr uint64_t kLargestInput = uint64_t(64) << 20;
+
+// A text as the compiler reads it: Windows-1252 bytes, and what it was read
+// as ("cp1252" or "utf-8"). `encoding` is "cp1252", "utf-8" or "auto" (UTF-8
+// when the bytes are valid UTF-8 and use it); a UTF-8 text with a character
+// the line format cannot hold throws RequestError naming `path`, line and column.
+struct DecodedText {
+  std::string bytes;
+  std::string encoding;
+};
+DecodedText decoded_text(std::string bytes, const std::string& encoding, const std::string& path);
+
+// UTF-8 (without a byte-order mark) as the compiler reads it, line by line;
+// the first character that cannot be converted is named by its 1-based line
+// and column, counted in characters.
+struct Utf8Fault {
+  size_t line = 0;
+  size_t column = 0;
+  bool malformed = false;  // not UTF-8 at all; else a character outside Windows-1252
+};
+std::variant<std::string, Utf8Fault> from_utf8(std::string_view utf8);
+
+// A name as it can be shown in a message: control bytes and bytes that are
+// not UTF-8 written as \xNN, and a long name cut short.
+std::string shown(const std::string& name);
+
+}  // namespace scenario::tools
