@@ -41,17 +41,20 @@ json sample_json(const Sample& s) {
   return j;
 }
 
+// One element a line, so that two reports compare line by line.
+template <typename T, typename ToJson>
+std::string list(const char* key, const std::vector<T>& items, ToJson to_json) {
+  std::string out = "\"" + std::string(key) + "\": [";
+  for (size_t k = 0; k < items.size(); ++k) out += (k ? ",\n  " : "\n  ") + to_json(items[k]).dump();
+  return out + (items.empty() ? "]" : "\n ]");
+}
+
 }  // namespace
 
 std::string drive_json(const DriveReport& report, const std::function<FindingPlace(const Finding&)>& locate) {
-  json root;
-  root["stations"] = json::array();
-  for (const StationTime& s : report.stations) root["stations"].push_back(station_json(s));
-  root["findings"] = json::array();
-  for (const Finding& f : report.findings) root["findings"].push_back(finding_json(f, locate));
-  root["samples"] = json::array();
-  for (const Sample& s : report.samples) root["samples"].push_back(sample_json(s));
-  return root.dump() + "\n";
+  return "{" + list("stations", report.stations, station_json) + ",\n " +
+         list("findings", report.findings, [&](const Finding& f) { return finding_json(f, locate); }) + ",\n " +
+         list("samples", report.samples, sample_json) + "}\n";
 }
 
 }  // namespace scenario::drive
