@@ -50,7 +50,7 @@ DriveReport drive(const DriveRoute& route, const Train& train, const DriveOption
   const Track track = make_track(route, train, options.step_m);
   const ClockRun fastest = drive_legs(route, track, train, options, Pace::kFastest);
   const ClockRun blind = drive_legs(route, track, train, options, Pace::kWithoutLookAhead);
-  const ClockRun timetabled = drive_legs(route, track, train, options, Pace::kKeepTimetable);
+  const ClockRun timetabled = drive_legs(route, track, train, options, Pace::kKeepTimetable, &fastest);
   const CheckInput in{route, track, train, options, fastest, blind};
 
   DriveReport report;

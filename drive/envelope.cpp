@@ -8,12 +8,7 @@ namespace {
 
 constexpr double kTolerance = 1e-9;  // m/s: speeds closer than this are equal
 
-struct Curves {
-  std::vector<double> braking;  // the braking curves without the build-up time
-  std::vector<double> command;  // where the brake must be called: each braking speed its build-up earlier
-};
-
-double leg_limit(const Track& t, const Leg& leg, size_t k) { return std::min(t.limit[leg.from + k], leg.cap); }
+double leg_limit(const Track& t, const Leg& leg, size_t k) { return t.limit[leg.from + k]; }
 
 std::vector<double> braking_curves(const Track& t, const Forces& f, const Leg& leg) {
   const size_t n = leg.to - leg.from + 1;
@@ -55,7 +50,7 @@ std::vector<double> command_curve(const std::vector<double>& b, double build_up_
 // follows the braking curve down until it rises again.
 class Forward {
 public:
-  Forward(const Track& t, const Forces& f, const Leg& leg, const Curves& c) : t_(t), f_(f), leg_(leg), c_(c) {}
+  Forward(const Track& t, const Forces& f, const Leg& leg, const LegCurves& c) : t_(t), f_(f), leg_(leg), c_(c) {}
 
   LegRun walk() {
     const size_t n = c_.braking.size();
@@ -64,7 +59,7 @@ public:
     r.speed.assign(n, 0);
     r.time.assign(n, 0);
     r.phase.assign(n, Phase::kStopped);
-    r.speed[0] = std::min(leg_.start_speed, c_.braking[0]);
+    r.speed[0] = std::min({leg_.start_speed, c_.braking[0], leg_.cap});
     for (size_t k = 0; k + 1 < n; ++k) {
       const double v = r.speed[k];
       double next = step(k, v, r);
@@ -86,7 +81,7 @@ private:
   }
 
   double step(size_t k, double v, LegRun& r) {
-    const double b = c_.braking[k + 1], cmd = c_.command[k + 1];
+    const double b = std::min(c_.braking[k + 1], leg_.cap), cmd = std::min(c_.command[k + 1], leg_.cap);
     if (state_ == State::kFree && cmd < v - kTolerance) state_ = State::kBuildingUp;
     if (state_ == State::kBuildingUp) {
       if (cmd >= v - kTolerance) state_ = State::kFree;
@@ -110,7 +105,7 @@ private:
   const Track& t_;
   const Forces& f_;
   const Leg& leg_;
-  const Curves& c_;
+  const LegCurves& c_;
   State state_ = State::kFree;
 };
 
@@ -134,11 +129,19 @@ double brake_back(const Track& t, const Forces& f, size_t i, double v_next) {
   return std::sqrt(v_next * v_next + h * (b1 + b2));
 }
 
-LegRun run_leg(const Track& t, const Forces& f, double build_up_s, const Leg& leg) {
-  Curves c;
+LegCurves leg_curves(const Track& t, const Forces& f, double build_up_s, const Leg& leg) {
+  LegCurves c;
   c.braking = braking_curves(t, f, leg);
   c.command = leg.look_ahead ? command_curve(c.braking, build_up_s, t.step) : c.braking;
-  return Forward(t, f, leg, c).walk();
+  return c;
+}
+
+LegRun walk_leg(const Track& t, const Forces& f, const Leg& leg, const LegCurves& curves) {
+  return Forward(t, f, leg, curves).walk();
+}
+
+LegRun run_leg(const Track& t, const Forces& f, double build_up_s, const Leg& leg) {
+  return walk_leg(t, f, leg, leg_curves(t, f, build_up_s, leg));
 }
 
 double braking_distance(const Track& t, const Forces& f, double build_up_s, size_t target, double from_speed,

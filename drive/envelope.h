@@ -40,8 +40,23 @@ struct Leg {
   bool look_ahead = true;  // false: no braking curves, only the limit at each node (a train that sees nothing ahead)
 };
 
-// The run over `leg`. A train that cannot climb creeps on at kCreepSpeed
-// from the node it stalled at, so that the run still ends.
+// The curves the train brakes by over a leg, without its cap: the braking
+// curves from each lower limit, and the command curve, where the brake must be
+// called for them.
+struct LegCurves {
+  std::vector<double> braking;
+  std::vector<double> command;
+};
+LegCurves leg_curves(const Track& track, const Forces& forces, double build_up_s, const Leg& leg);
+
+// The run over `leg` under `curves`, each lowered to the leg's cap (lowering
+// a braking curve to a cap gives the capped limit's braking curve; for the
+// command curve it holds but for the step where it crosses the cap). A train
+// that cannot climb creeps on at kCreepSpeed from the node it stalled at, so
+// that the run still ends.
+LegRun walk_leg(const Track& track, const Forces& forces, const Leg& leg, const LegCurves& curves);
+
+// walk_leg over the leg's own curves.
 LegRun run_leg(const Track& track, const Forces& forces, double build_up_s, const Leg& leg);
 
 inline constexpr double kCreepSpeed = 0.5;  // m/s

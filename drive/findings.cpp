@@ -39,9 +39,10 @@ void reduction(const CheckInput& in, std::vector<Finding>& out, const SourceRef&
   if (running <= speed + 1e-6) return;
   const double needed = needed_to_brake(in, at, running, speed), given = at - seen_at;
   if (needed <= given) return;
+  const std::string seen = given > 0 ? "comes into sight " + metres(given) + " before it" : "has no advance notice";
   out.push_back({Check::kReductionUnreachable, source, at, needed, given,
-                 "speed reduction to " + kmh(speed) + " at " + metres(at) + " comes into sight " + metres(given) +
-                     " before it, at " + kmh(running) + "; braking to it takes " + metres(needed)});
+                 "speed reduction to " + kmh(speed) + " at " + metres(at) + " " + seen + ", where the train runs at " +
+                     kmh(running) + "; braking to it takes " + metres(needed)});
 }
 
 void reductions(const CheckInput& in, std::vector<Finding>& out) {

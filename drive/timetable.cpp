@@ -11,20 +11,24 @@ constexpr int kCapRounds = 40;
 
 // The run of `leg` whose running time is `target` under a speed cap, found
 // by regula falsi (Illinois) on 1 / cap, in which the time is nearly linear.
+// The first guess, the leg's length over the time, runs slower than the
+// target (the train must start and stop), so it and the fastest run bracket
+// the cap from the start.
 LegRun capped_run(const Track& t, const Forces& f, double build_up, Leg leg, double target, LegRun fastest) {
+  const LegCurves curves = leg_curves(t, f, build_up, leg);
   double top = 0;
   for (size_t i = leg.from; i <= leg.to; ++i) top = std::max(top, t.limit[i]);
   double u_fast = 1 / top, e_fast = fastest.running_time() - target;  // below 0
-  leg.cap = kCreepSpeed;
-  LegRun slow = run_leg(t, f, build_up, leg);
-  double u_slow = 1 / kCreepSpeed, e_slow = slow.running_time() - target;
+  leg.cap = std::max(kCreepSpeed, t.position(leg.to - leg.from) / target);
+  LegRun slow = walk_leg(t, f, leg, curves);
+  double u_slow = 1 / leg.cap, e_slow = slow.running_time() - target;
   if (e_slow <= 0) return slow;
   int side = 0;
-  LegRun best = fastest;
+  LegRun best = std::move(fastest);
   for (int round = 0; round < kCapRounds; ++round) {
     const double u = (u_fast * e_slow - u_slow * e_fast) / (e_slow - e_fast);
     leg.cap = 1 / u;
-    LegRun r = run_leg(t, f, build_up, leg);
+    LegRun r = walk_leg(t, f, leg, curves);
     const double e = r.running_time() - target;
     if (std::abs(e) < kTimeTolerance) return r;
     if (e < 0) {
@@ -67,14 +71,14 @@ double ClockRun::speed_at(size_t node) const {
 }
 
 ClockRun drive_legs(const DriveRoute& route, const Track& t, const Train& train, const DriveOptions& options,
-                    Pace pace) {
+                    Pace pace, const ClockRun* fastest) {
   const Forces forces = train_forces(train);
   const std::vector<Boundary> b = leg_boundaries(route, t);
   ClockRun out;
   double departure = std::max<double>(route.start_time, b.front().scheduled.value_or(0));
   for (size_t k = 0; k + 1 < b.size(); ++k) {
     Leg leg{.from = b[k].node, .to = b[k + 1].node, .look_ahead = pace != Pace::kWithoutLookAhead};
-    LegRun run = run_leg(t, forces, train.brake_build_up_s, leg);
+    LegRun run = fastest && k < fastest->legs.size() ? fastest->legs[k] : run_leg(t, forces, train.brake_build_up_s, leg);
     if (pace == Pace::kKeepTimetable && b[k + 1].scheduled) {
       const double target = *b[k + 1].scheduled - departure;
       if (target > run.running_time() + kTimeTolerance)

@@ -39,7 +39,9 @@ enum class Pace {
   kWithoutLookAhead,  // full effort without braking curves: the speed where each limit comes into sight
 };
 
+// With kKeepTimetable, `fastest` (the kFastest run) spares running each leg
+// at full effort again.
 ClockRun drive_legs(const DriveRoute& route, const Track& track, const Train& train, const DriveOptions& options,
-                    Pace pace);
+                    Pace pace, const ClockRun* fastest = nullptr);
 
 }  // namespace scenario::drive

@@ -58,11 +58,11 @@ Train make_train(const TrainProfile& p, int braked_mass, int coaches) {
 
 Forces train_forces(const Train& t) {
   Forces f;
-  f.traction = [t](double v, double gradient, double adhesion) {
+  const double per_newton = 1 / (t.mass_kg * t.rotating_mass_factor);
+  f.traction = [t, per_newton](double v, double gradient, double adhesion) {
     const double grip = adhesion_coefficient(v) * adhesion * t.adhesive_mass_kg * kGravity;
     const double effort = std::min(tractive_effort(t.profile, v), grip);
-    return (effort - resistance(t.profile, v)) / (t.mass_kg * t.rotating_mass_factor) +
-           gradient_acceleration(gradient, t.rotating_mass_factor);
+    return (effort - resistance(t.profile, v)) * per_newton + gradient_acceleration(gradient, t.rotating_mass_factor);
   };
   f.braking = [t](double v, double gradient, double adhesion) {
     const double brake = std::min(brake_deceleration(t.braking, v * kKmh), adhesion_coefficient(v) * adhesion * kGravity);
