@@ -47,7 +47,11 @@ std::vector<Sample> samples_of(const Track& t, const ClockRun& run) {
 
 DriveReport drive(const DriveRoute& route, const Train& train, const DriveOptions& options) {
   if (!(options.step_m > 0 && options.step_m <= 10)) throw DriveError("the step must lie in (0, 10] m");
+  if (!(options.margin_threshold >= 0 && options.margin_threshold <= 1))
+    throw DriveError("the margin threshold must lie between 0 and 1");
+  if (!(options.dwell_s >= 0 && options.dwell_s <= 3600)) throw DriveError("the dwell must lie between 0 and 3600 s");
   const Track track = make_track(route, train, options.step_m);
+  if (track.nodes() < 2) throw DriveError("the route is too short to drive");
   const ClockRun fastest = drive_legs(route, track, train, options, Pace::kFastest);
   const ClockRun blind = drive_legs(route, track, train, options, Pace::kWithoutLookAhead);
   const ClockRun timetabled = drive_legs(route, track, train, options, Pace::kKeepTimetable, &fastest);

@@ -35,13 +35,14 @@ void warning_boards(const CheckInput& in, std::vector<Finding>& out) {
 // runs there at the speed of a run that knows nothing ahead.
 void reduction(const CheckInput& in, std::vector<Finding>& out, const SourceRef& source, double at, double seen_at,
                double speed) {
-  const double running = in.without_look_ahead.speed_at(in.track.node_at(seen_at) - (seen_at >= at ? 1 : 0));
+  const size_t seen = in.track.node_at(seen_at);
+  const double running = in.without_look_ahead.speed_at(seen > 0 && seen_at >= at ? seen - 1 : seen);
   if (running <= speed + 1e-6) return;
   const double needed = needed_to_brake(in, at, running, speed), given = at - seen_at;
   if (needed <= given) return;
-  const std::string seen = given > 0 ? "comes into sight " + metres(given) + " before it" : "has no advance notice";
+  const std::string sight = given > 0 ? "comes into sight " + metres(given) + " before it" : "has no advance notice";
   out.push_back({Check::kReductionUnreachable, source, at, needed, given,
-                 "speed reduction to " + kmh(speed) + " at " + metres(at) + " " + seen + ", where the train runs at " +
+                 "speed reduction to " + kmh(speed) + " at " + metres(at) + " " + sight + ", where the train runs at " +
                      kmh(running) + "; braking to it takes " + metres(needed)});
 }
 

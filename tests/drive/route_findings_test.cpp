@@ -21,6 +21,7 @@ struct RouteCase {
   std::vector<std::string> service{};  // slow-downs and signals, under their headers
   std::string second_time = "10,12,0";
   std::string speed = "160";
+  std::string second_name = "Beta";
   std::optional<Check> check{};
   double needed = 0, given = 0, tolerance = 0;
 };
@@ -43,7 +44,7 @@ Driven drive_case(const RouteCase& c) {
       "velocita, 0, " + c.speed,
       "[stazioni]",
       "stazione, 0, 12, 400, 0,0,0, 1,1,0, 4,1,1, 0, 10,0,0, Alfa",
-      "stazione, 15000, 12, 400, 0,0,0, 1,1,0, 4,1,1, 0, " + c.second_time + ", Beta",
+      "stazione, 15000, 12, 400, 0,0,0, 1,1,0, 4,1,1, 0, " + c.second_time + ", " + c.second_name,
   };
   service.insert(service.end(), c.service.begin(), c.service.end());
   service.push_back("[fine]");
@@ -132,6 +133,28 @@ TEST(DriveRoutes, EachRouteTripsItsCheckAndTheCleanOneNone) {
       EXPECT_EQ(record->campi[0].numero, f.source->position) << f.message;
     }
   }
+}
+
+// The JSON report: names from the service table's Windows-1252 bytes come out
+// as UTF-8, and a finding the front end cannot place has null file and line.
+TEST(DriveRoutes, TheJsonReportConvertsNamesAndLeavesUnplacedFindingsNull) {
+  const Driven d = drive_case({.name = "", .second_time = "10,5,0", .second_name = "Citt\xE0"});
+  ASSERT_EQ(d.report.findings.size(), 1u);
+  const std::string json = drive_json(d.report);
+  EXPECT_NE(json.find("{\"name\":\"Citt\u00e0\",\"position\":15000.0,\"scheduled\":36300,\"earliest\":"),
+            std::string::npos)
+      << json.substr(0, 400);
+  EXPECT_NE(json.find("{\"check\":\"timed-station-unreachable\",\"file\":null,\"line\":null,\"message\":\"station Citt\u00e0 "),
+            std::string::npos);
+  const std::string placed = drive_json(d.report, [](const Finding&) { return FindingPlace{"service.txt", 9}; });
+  EXPECT_NE(placed.find("\"file\":\"service.txt\",\"line\":9,"), std::string::npos);
+}
+
+TEST(DriveRoutes, SettingsOutsideTheirRangeAreRefused) {
+  const RunState s = test::compiled_built_in();
+  EXPECT_THROW(drive_scenario(s, TrainProfile{}, {.step_m = 0}), DriveError);
+  EXPECT_THROW(drive_scenario(s, TrainProfile{}, {.margin_threshold = -0.1}), DriveError);
+  EXPECT_THROW(drive_scenario(s, TrainProfile{}, {.dwell_s = -1}), DriveError);
 }
 
 }  // namespace
