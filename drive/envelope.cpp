@@ -92,7 +92,15 @@ private:
       if (b >= v - kTolerance) state_ = State::kFree;
       else return std::min(b, traction(k, v, r));
     }
-    return std::min({traction(k, v, r), b, cmd});
+    const double ceiling = std::min(b, cmd);
+    if (v >= ceiling && holds(k, v)) return ceiling;  // cruising: no need to integrate
+    return std::min(traction(k, v, r), ceiling);
+  }
+
+  // Whether full traction at least holds speed `v` over the step from node k.
+  bool holds(size_t k, double v) const {
+    const size_t i = leg_.from + k;
+    return f_.traction(v, t_.gradient[i], t_.adhesion[i]) >= 0;
   }
 
   Phase phase(double v, double next) const {
