@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drive/timetable.h"
 #include "drive/track.h"
 
 namespace scenario::drive {
@@ -10,10 +11,23 @@ namespace {
 constexpr double kKmh = 3.6;
 constexpr double kSampleSpacing = 50;  // m
 
-std::vector<StationTime> station_times(const DriveRoute& route, const Track& t, const ClockRun& fastest) {
+std::optional<double> margin_at(const std::vector<Boundary>& b, const ClockRun& fastest, size_t node, double dwell) {
+  for (size_t k = 0; k + 1 < b.size() && k < fastest.legs.size(); ++k)
+    if (b[k + 1].node == node)
+      if (const std::optional<double> timetable = scheduled_running_time(b, k, dwell))
+        return *timetable / fastest.legs[k].running_time() - 1;
+  return std::nullopt;
+}
+
+std::vector<StationTime> station_times(const DriveRoute& route, const Track& t, const ClockRun& fastest,
+                                       const DriveOptions& options) {
+  const std::vector<Boundary> b = leg_boundaries(route, t);
   std::vector<StationTime> out;
-  for (const Station& s : route.stations)
-    out.push_back({s.name, s.position, s.scheduled, fastest.clock_at(t.node_at(s.position)), s.source});
+  for (const Station& s : route.stations) {
+    const size_t node = t.node_at(s.position);
+    const std::optional<double> margin = s.scheduled ? margin_at(b, fastest, node, options.dwell_s) : std::nullopt;
+    out.push_back({s.name, s.position, s.scheduled, fastest.clock_at(node), margin, s.source});
+  }
   return out;
 }
 
@@ -58,7 +72,7 @@ DriveReport drive(const DriveRoute& route, const Train& train, const DriveOption
   const CheckInput in{route, track, train, options, fastest, blind};
 
   DriveReport report;
-  report.stations = station_times(route, track, fastest);
+  report.stations = station_times(route, track, fastest, options);
   report.findings = distance_findings(in);
   for (Finding& f : timetable_findings(in)) report.findings.push_back(std::move(f));
   std::stable_sort(report.findings.begin(), report.findings.end(),

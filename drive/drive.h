@@ -27,6 +27,9 @@ struct StationTime {
   double position = 0;                // m
   std::optional<int32_t> scheduled;   // s of the day
   double earliest = 0;                // s of the day: the fastest run, waiting at each timed stop for its time
+  // At a timed station after another: the timetable's running time from
+  // that one over the fastest, less 1 (0.05 is 5 % to spare).
+  std::optional<double> margin;
   SourceRef source;
 };
 

@@ -129,9 +129,9 @@ std::vector<Finding> timetable_findings(const CheckInput& in) {
                          clock_text(asked)});
       continue;
     }
-    if (!b[k].scheduled) continue;
-    const double fastest = in.fastest.legs[k].running_time();
-    const double scheduled = asked - (*b[k].scheduled + (k > 0 ? in.options.dwell_s : 0));
+    const std::optional<double> timetable = scheduled_running_time(b, k, in.options.dwell_s);
+    if (!timetable) continue;
+    const double fastest = in.fastest.legs[k].running_time(), scheduled = *timetable;
     if (scheduled < fastest * (1 + in.options.margin_threshold)) {
       char margin[32];
       std::snprintf(margin, sizeof margin, "%.1f %%", 100 * (scheduled / fastest - 1));

@@ -58,6 +58,11 @@ std::vector<Boundary> leg_boundaries(const DriveRoute& r, const Track& t) {
   return out;
 }
 
+std::optional<double> scheduled_running_time(const std::vector<Boundary>& b, size_t k, double dwell_s) {
+  if (k + 1 >= b.size() || !b[k].scheduled || !b[k + 1].scheduled) return std::nullopt;
+  return double(*b[k + 1].scheduled) - (*b[k].scheduled + (k > 0 ? dwell_s : 0));
+}
+
 double ClockRun::clock_at(size_t node) const {
   for (size_t k = 0; k < legs.size(); ++k)
     if (node <= legs[k].to()) return departure[k] + legs[k].time[node - legs[k].from];

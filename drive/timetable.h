@@ -22,6 +22,11 @@ struct Boundary {
 // Where the legs start and end: the start, each timed stop, the end.
 std::vector<Boundary> leg_boundaries(const DriveRoute& route, const Track& track);
 
+// The timetable's running time of leg k (boundary k to k + 1) when both its
+// ends are timed: from the departure the timetable allows (after the dwell at
+// a stop) to the arrival it asks for.
+std::optional<double> scheduled_running_time(const std::vector<Boundary>& b, size_t k, double dwell_s);
+
 struct ClockRun {
   std::vector<LegRun> legs;
   std::vector<double> departure;  // clock time each leg leaves its first node

@@ -150,6 +150,17 @@ TEST(DriveRoutes, TheJsonReportConvertsNamesAndLeavesUnplacedFindingsNull) {
   EXPECT_NE(placed.find("\"file\":\"service.txt\",\"line\":9,"), std::string::npos);
 }
 
+TEST(DriveRoutes, TheStationsTableGivesEarliestTimesAndTheMarginOfEachTimedLeg) {
+  const Driven d = drive_case({.name = "", .second_time = "10,10,7", .speed = "100"});
+  const std::vector<StationTime>& st = d.report.stations;
+  ASSERT_EQ(st.size(), 2u);
+  EXPECT_EQ(st[0].earliest, 36000);  // leaves at its time, after the clock's 9:58:00
+  EXPECT_FALSE(st[0].margin);
+  EXPECT_NEAR(st[1].earliest, 36000 + 597.6, 0.5);
+  ASSERT_TRUE(st[1].margin);
+  EXPECT_NEAR(*st[1].margin, 607 / 597.6 - 1, 0.001);
+}
+
 TEST(DriveRoutes, SettingsOutsideTheirRangeAreRefused) {
   const RunState s = test::compiled_built_in();
   EXPECT_THROW(drive_scenario(s, TrainProfile{}, {.step_m = 0}), DriveError);
