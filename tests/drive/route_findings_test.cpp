@@ -31,7 +31,7 @@ struct Driven {
   DriveReport report;
 };
 
-Driven drive_case(const RouteCase& c) {
+Driven drive_case(const RouteCase& c, const DriveOptions& options = {}) {
   std::vector<std::string> line = {"[generale]", "lunghezza percorso, 20000"};
   line.insert(line.end(), c.line.begin(), c.line.end());
   line.push_back("[fine]");
@@ -49,7 +49,7 @@ Driven drive_case(const RouteCase& c) {
   service.insert(service.end(), c.service.begin(), c.service.end());
   service.push_back("[fine]");
   Driven d{test::compiled(test::testo_di(line), test::testo_di(service)), {}};
-  d.report = drive_scenario(d.state, TrainProfile{});
+  d.report = drive_scenario(d.state, TrainProfile{}, options);
   return d;
 }
 
@@ -65,8 +65,8 @@ double by_hand(double from, double to) {
   return metres;
 }
 
-TEST(DriveRoutes, EachRouteTripsItsCheckAndTheCleanOneNone) {
-  const std::vector<RouteCase> cases = {
+std::vector<RouteCase> route_cases() {
+  return {
       {.name = "clean: a slow-down to 100 km/h, signals 3 km apart",
        .service = {"[rallentamenti]", "rallentamento, 8000, 100, 500, 1, 0, 0", "[segnali]",
                    "segnale, 3000, 2, 4,0,0, 0, 2, 4,0,0, 0", "segnale, 6000, 2, 4,0,0, 0, 2, 4,0,0, 0",
@@ -113,7 +113,10 @@ TEST(DriveRoutes, EachRouteTripsItsCheckAndTheCleanOneNone) {
        .second_time = "0,0,0",
        .check = Check::kTrainStalls},
   };
-  for (const RouteCase& c : cases) {
+}
+
+TEST(DriveRoutes, EachRouteTripsItsCheckAndTheCleanOneNone) {
+  for (const RouteCase& c : route_cases()) {
     SCOPED_TRACE(c.name);
     const Driven d = drive_case(c);
     const DriveReport& r = d.report;
@@ -132,6 +135,21 @@ TEST(DriveRoutes, EachRouteTripsItsCheckAndTheCleanOneNone) {
       ASSERT_NE(record, nullptr) << f.message;
       EXPECT_EQ(record->campi[0].numero, f.source->position) << f.message;
     }
+  }
+}
+
+// Halving the step moves no finding's distance by more than 1 m and no time
+// by more than 0.5 s.
+TEST(DriveRoutes, HalvingTheStepMovesNoFigure) {
+  for (const RouteCase& c : route_cases()) {
+    if (!c.check || *c.check == Check::kTrainStalls) continue;
+    SCOPED_TRACE(c.name);
+    const DriveReport coarse = drive_case(c).report, fine = drive_case(c, {.step_m = 0.5}).report;
+    ASSERT_EQ(coarse.findings.size(), 1u);
+    ASSERT_EQ(fine.findings.size(), 1u);
+    const bool times = *c.check == Check::kTimedStationUnreachable || *c.check == Check::kRunningMarginLow;
+    EXPECT_NEAR(coarse.findings[0].needed, fine.findings[0].needed, times ? 0.5 : 1);
+    EXPECT_NEAR(coarse.findings[0].given, fine.findings[0].given, times ? 0.5 : 1);
   }
 }
 
