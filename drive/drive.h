@@ -23,10 +23,10 @@
 namespace scenario::drive {
 
 struct StationTime {
-  std::string name;  // Windows-1252 bytes, as in the service table
-  double position = 0;                // m
-  std::optional<int32_t> scheduled;   // s of the day
-  double earliest = 0;                // s of the day: the fastest run, waiting at each timed stop for its time
+  std::string name;                  // Windows-1252 bytes, as in the service table
+  double position = 0;               // m
+  std::optional<int32_t> scheduled;  // s of the day
+  double earliest = 0;               // s of the day: the fastest run, waiting at each timed stop for its time
   // At a timed station after another: the timetable's running time from
   // that one over the fastest, less 1 (0.05 is 5 % to spare).
   std::optional<double> margin;
@@ -34,8 +34,8 @@ struct StationTime {
 };
 
 struct Sample {
-  double position = 0;   // m
-  double time = 0;       // s of the day
+  double position = 0;  // m
+  double time = 0;      // s of the day
   double speed_kmh = 0;
   double permitted_kmh = 0;
 };
@@ -63,7 +63,6 @@ struct FindingPlace {
   std::string file;
   size_t line = 0;
 };
-std::string drive_json(const DriveReport& report,
-                       const std::function<FindingPlace(const Finding&)>& locate = nullptr);
+std::string drive_json(const DriveReport& report, const std::function<FindingPlace(const Finding&)>& locate = nullptr);
 
 }  // namespace scenario::drive

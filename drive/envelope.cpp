@@ -84,13 +84,18 @@ private:
     const double b = std::min(c_.braking[k + 1], leg_.cap), cmd = std::min(c_.command[k + 1], leg_.cap);
     if (state_ == State::kFree && cmd < v - kTolerance) state_ = State::kBuildingUp;
     if (state_ == State::kBuildingUp) {
-      if (cmd >= v - kTolerance) state_ = State::kFree;
-      else if (b < v - kTolerance) state_ = State::kBraking;
-      else return v;
+      if (cmd >= v - kTolerance)
+        state_ = State::kFree;
+      else if (b < v - kTolerance)
+        state_ = State::kBraking;
+      else
+        return v;
     }
     if (state_ == State::kBraking) {
-      if (b >= v - kTolerance) state_ = State::kFree;
-      else return std::min(b, traction(k, v, r));
+      if (b >= v - kTolerance)
+        state_ = State::kFree;
+      else
+        return std::min(b, traction(k, v, r));
     }
     const double ceiling = std::min(b, cmd);
     if (v >= ceiling && holds(k, v)) return ceiling;  // cruising: no need to integrate

@@ -64,8 +64,8 @@ inline constexpr double kCreepSpeed = 0.5;  // m/s
 // The distance the train needs to brake from `from_speed` to `to_speed`
 // ending at node `target`, with the build-up time at `from_speed`; the
 // gradient and adhesion are the track's.
-double braking_distance(const Track& track, const Forces& forces, double build_up_s, size_t target,
-                        double from_speed, double to_speed);
+double braking_distance(const Track& track, const Forces& forces, double build_up_s, size_t target, double from_speed,
+                        double to_speed);
 
 // One step of braking walked backwards: the speed at node i from which full
 // braking over [i, i + 1] leaves `v_next` at node i + 1.

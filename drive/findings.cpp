@@ -125,8 +125,8 @@ std::vector<Finding> timetable_findings(const CheckInput& in) {
     const std::string name = cp1252_a_utf8(st->name);
     if (earliest > asked + 0.5) {
       out.push_back({Check::kTimedStationUnreachable, st->source, st->position, earliest, asked,
-                     "station " + name + " is reached at " + clock_text(earliest) + " at the earliest; the timetable asks for " +
-                         clock_text(asked)});
+                     "station " + name + " is reached at " + clock_text(earliest) +
+                         " at the earliest; the timetable asks for " + clock_text(asked)});
       continue;
     }
     const std::optional<double> timetable = scheduled_running_time(b, k, in.options.dwell_s);
@@ -137,7 +137,8 @@ std::vector<Finding> timetable_findings(const CheckInput& in) {
       std::snprintf(margin, sizeof margin, "%.1f %%", 100 * (scheduled / fastest - 1));
       out.push_back({Check::kRunningMarginLow, st->source, st->position, fastest, scheduled,
                      "running time to station " + name + " is " + std::to_string(std::lround(scheduled)) +
-                         " s against the fastest " + std::to_string(std::lround(fastest)) + " s: a margin of " + margin});
+                         " s against the fastest " + std::to_string(std::lround(fastest)) + " s: a margin of " +
+                         margin});
     }
   }
   return out;

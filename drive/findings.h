@@ -21,9 +21,9 @@ enum class Check {
   kTrainStalls,              // needed / given: 0 / 0; the train cannot climb at `position`
 };
 
-inline constexpr Check kChecks[] = {Check::kWarningBoardTooClose,     Check::kReductionUnreachable,
-                                    Check::kSignalsTooClose,          Check::kTimedStationUnreachable,
-                                    Check::kRunningMarginLow,         Check::kTrainStalls};
+inline constexpr Check kChecks[] = {Check::kWarningBoardTooClose, Check::kReductionUnreachable,
+                                    Check::kSignalsTooClose,      Check::kTimedStationUnreachable,
+                                    Check::kRunningMarginLow,     Check::kTrainStalls};
 
 // The check's name as reports give it ("warning-board-too-close", ...).
 const char* check_name(Check c);

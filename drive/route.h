@@ -70,7 +70,7 @@ struct Step {
 };
 
 struct DriveRoute {
-  double length = 0;                      // the route's length
+  double length = 0;                       // the route's length
   std::vector<SpeedStretch> board_limits;  // for the train's category
   std::vector<BoardReduction> board_reductions;
   std::vector<SpeedStretch> timetable_speeds;

@@ -53,7 +53,8 @@ void add_board_limits(DriveRoute& r, const std::vector<Board>& all) {
     size_t first = k;
     while (first > 0 && all[first - 1].advance) --first;
     const SourceRef source = at_cell(RecordKind::kSpeedBoard, b.cell, b.position);
-    if (in_force > 0 && b.speed < in_force) r.board_reductions.push_back({b.position, all[first].position, b.speed, source});
+    if (in_force > 0 && b.speed < in_force)
+      r.board_reductions.push_back({b.position, all[first].position, b.speed, source});
     if (!r.board_limits.empty()) r.board_limits.back().to = b.position;
     r.board_limits.push_back({b.position, r.length + kOltreLaFine, b.speed, source});
     in_force = b.speed;
@@ -67,8 +68,8 @@ void add_timetable_speeds(DriveRoute& r, const RunState& s) {
     while (j < cells && s.celle[j].vel_limite == s.celle[i].vel_limite) ++j;
     const double speed = 5.0 * s.celle[i].vel_limite;
     if (speed > 0)
-      r.timetable_speeds.push_back({kCell * double(i), kCell * double(j), speed,
-                                    at_cell(RecordKind::kTimetableSpeed, i, kCell * double(i))});
+      r.timetable_speeds.push_back(
+          {kCell * double(i), kCell * double(j), speed, at_cell(RecordKind::kTimetableSpeed, i, kCell * double(i))});
     i = j;
   }
   if (!r.timetable_speeds.empty()) r.timetable_speeds.back().to = std::max(r.timetable_speeds.back().to, r.length);
@@ -80,9 +81,11 @@ void add_slow_downs(DriveRoute& r, const RunState& s) {
     if (c.tipo != kInizioRallentamento || c.valore1 <= 0) continue;
     size_t end = i + 1;
     while (end < s.celle.size() && s.celle[end].tipo != kFineRallentamento) ++end;
-    SlowDown d{.start = object_position(i), .end = object_position(std::min(end, s.celle.size() - 1)),
+    SlowDown d{.start = object_position(i),
+               .end = object_position(std::min(end, s.celle.size() - 1)),
                .warning = std::nullopt,
-               .speed_kmh = double(c.valore1), .source = at_cell(RecordKind::kSlowDown, i, object_position(i))};
+               .speed_kmh = double(c.valore1),
+               .source = at_cell(RecordKind::kSlowDown, i, object_position(i))};
     if (i > size_t(kWarningCells) && s.celle[i - kWarningCells].tipo == kAvvisoRallentamento)
       d.warning = object_position(i - kWarningCells);
     r.slow_downs.push_back(d);
@@ -104,7 +107,9 @@ void add_stations(DriveRoute& r, const RunState& s) {
   for (int e = 1; e <= kVoceUltimoTesto; ++e) {
     const Voce& v = s.servizio[size_t(e)];
     if (board_texts.count(e) || v == Voce{}) break;
-    Station st{.name = v.testo, .position = double(v.posizione), .scheduled = std::nullopt,
+    Station st{.name = v.testo,
+               .position = double(v.posizione),
+               .scheduled = std::nullopt,
                .source = {.kind = RecordKind::kStation, .entry = e, .position = v.posizione}};
     if (v.orario != 0) st.scheduled = v.orario;
     r.stations.push_back(st);

@@ -51,8 +51,10 @@ std::vector<Boundary> leg_boundaries(const DriveRoute& r, const Track& t) {
   for (const Station& s : r.stations) {
     if (!s.scheduled) continue;
     const size_t node = t.node_at(s.position);
-    if (node == 0) out.front().scheduled = s.scheduled;
-    else if (node != out.back().node) out.push_back({node, s.scheduled});
+    if (node == 0)
+      out.front().scheduled = s.scheduled;
+    else if (node != out.back().node)
+      out.push_back({node, s.scheduled});
   }
   if (out.back().node != t.nodes() - 1) out.push_back({t.nodes() - 1, std::nullopt});
   return out;
@@ -75,15 +77,16 @@ double ClockRun::speed_at(size_t node) const {
   return legs.back().speed.back();
 }
 
-ClockRun drive_legs(const DriveRoute& route, const Track& t, const Train& train, const DriveOptions& options,
-                    Pace pace, const ClockRun* fastest) {
+ClockRun drive_legs(const DriveRoute& route, const Track& t, const Train& train, const DriveOptions& options, Pace pace,
+                    const ClockRun* fastest) {
   const Forces forces = train_forces(train);
   const std::vector<Boundary> b = leg_boundaries(route, t);
   ClockRun out;
   double departure = std::max<double>(route.start_time, b.front().scheduled.value_or(0));
   for (size_t k = 0; k + 1 < b.size(); ++k) {
     Leg leg{.from = b[k].node, .to = b[k + 1].node, .look_ahead = pace != Pace::kWithoutLookAhead};
-    LegRun run = fastest && k < fastest->legs.size() ? fastest->legs[k] : run_leg(t, forces, train.brake_build_up_s, leg);
+    LegRun run =
+        fastest && k < fastest->legs.size() ? fastest->legs[k] : run_leg(t, forces, train.brake_build_up_s, leg);
     if (pace == Pace::kKeepTimetable && b[k + 1].scheduled) {
       const double target = *b[k + 1].scheduled - departure;
       if (target > run.running_time() + kTimeTolerance)

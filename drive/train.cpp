@@ -65,7 +65,8 @@ Forces train_forces(const Train& t) {
     return (effort - resistance(t.profile, v)) * per_newton + gradient_acceleration(gradient, t.rotating_mass_factor);
   };
   f.braking = [t](double v, double gradient, double adhesion) {
-    const double brake = std::min(brake_deceleration(t.braking, v * kKmh), adhesion_coefficient(v) * adhesion * kGravity);
+    const double brake =
+        std::min(brake_deceleration(t.braking, v * kKmh), adhesion_coefficient(v) * adhesion * kGravity);
     return brake - gradient_acceleration(gradient, t.rotating_mass_factor);
   };
   return f;

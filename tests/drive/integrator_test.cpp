@@ -80,7 +80,8 @@ TEST(Integrator, ConstantGradientAcceleratesAsGravityAlong) {
   // Braking at 0.8 m/s² down the same gradient takes longer: a - g i / (1000 rho).
   const Forces brake{coast.traction, [=](double, double g, double) { return 0.8 - gradient_acceleration(g, rho); }};
   const double v = 30;
-  EXPECT_NEAR(braking_distance(t, brake, 0, t.nodes() - 1, v, 0), v * v / (2 * (0.8 - a)), v * v / (2 * (0.8 - a)) * 0.001);
+  EXPECT_NEAR(braking_distance(t, brake, 0, t.nodes() - 1, v, 0), v * v / (2 * (0.8 - a)),
+              v * v / (2 * (0.8 - a)) * 0.001);
 }
 
 TEST(Integrator, ConstantForceFromRest) {

@@ -162,8 +162,10 @@ TEST(DriveRoutes, TheJsonReportConvertsNamesAndLeavesUnplacedFindingsNull) {
   EXPECT_NE(json.find("{\"name\":\"Citt\u00e0\",\"position\":15000.0,\"scheduled\":36300,\"earliest\":"),
             std::string::npos)
       << json.substr(0, 400);
-  EXPECT_NE(json.find("{\"check\":\"timed-station-unreachable\",\"file\":null,\"line\":null,\"message\":\"station Citt\u00e0 "),
-            std::string::npos);
+  EXPECT_NE(
+      json.find(
+          "{\"check\":\"timed-station-unreachable\",\"file\":null,\"line\":null,\"message\":\"station Citt\u00e0 "),
+      std::string::npos);
   const std::string placed = drive_json(d.report, [](const Finding&) { return FindingPlace{"service.txt", 9}; });
   EXPECT_NE(placed.find("\"file\":\"service.txt\",\"line\":9,"), std::string::npos);
 }

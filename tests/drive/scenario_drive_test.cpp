@@ -89,8 +89,8 @@ TEST(ScenarioDrive, TheTimetabledRunArrivesOnTimeWhereTheFastestIsEarly) {
   const StationTime& last = r.stations.back();
   ASSERT_TRUE(last.scheduled);
   EXPECT_LT(last.earliest, *last.scheduled - 600);
-  const auto at = std::find_if(r.samples.begin(), r.samples.end(),
-                               [&](const Sample& s) { return s.position == last.position; });
+  const auto at =
+      std::find_if(r.samples.begin(), r.samples.end(), [&](const Sample& s) { return s.position == last.position; });
   ASSERT_NE(at, r.samples.end());
   EXPECT_NEAR(at->time, *last.scheduled, 0.5);
   EXPECT_EQ(at->speed_kmh, 0);
