@@ -8,16 +8,12 @@ namespace {
 
 constexpr double kTolerance = 1e-9;  // m/s: speeds closer than this are equal
 
-double leg_limit(const Track& t, const Leg& leg, size_t k) { return t.limit[leg.from + k]; }
-
+// The leg's limits, each lowered to the speed from which full braking meets
+// the next node's: walked backwards from the leg's end.
 std::vector<double> braking_curves(const Track& t, const Forces& f, const Leg& leg) {
-  const size_t n = leg.to - leg.from + 1;
-  std::vector<double> b(n);
-  b[n - 1] = leg_limit(t, leg, n - 1);
-  for (size_t k = n - 1; k-- > 0;) {
-    b[k] = leg_limit(t, leg, k);
-    if (leg.look_ahead) b[k] = std::min(b[k], brake_back(t, f, leg.from + k, b[k + 1]));
-  }
+  std::vector<double> b(t.limit.begin() + std::ptrdiff_t(leg.from), t.limit.begin() + std::ptrdiff_t(leg.to) + 1);
+  if (!leg.look_ahead) return b;
+  for (size_t k = b.size() - 1; k-- > 0;) b[k] = std::min(b[k], brake_back(t, f, leg.from + k, b[k + 1]));
   return b;
 }
 
