@@ -9,13 +9,8 @@ Position position_at(const SourceMap& map, size_t offset) {
   return {p.line - 1, p.column - 1};
 }
 
-Json position_json(const SourceMap& map, size_t offset) {
-  const Position p = position_at(map, offset);
-  return {{"line", p.line}, {"character", p.character}};
-}
-
-Json range_json(const SourceMap& map, ByteSpan span) {
-  return {{"start", position_json(map, span.begin)}, {"end", position_json(map, std::max(span.begin, span.end))}};
+Range range_at(const SourceMap& map, ByteSpan span) {
+  return {position_at(map, span.begin), position_at(map, std::max(span.begin, span.end))};
 }
 
 std::optional<size_t> offset_of(const SourceMap& map, std::string_view text, Position p) {
