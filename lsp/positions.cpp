@@ -3,11 +3,14 @@
 #include <algorithm>
 
 namespace scenario::tools::lsp {
+namespace {
 
 Position position_at(const SourceMap& map, size_t offset) {
   const SourcePoint p = map.point(offset);
   return {p.line - 1, p.column - 1};
 }
+
+}  // namespace
 
 Range range_at(const SourceMap& map, ByteSpan span) {
   return {position_at(map, span.begin), position_at(map, std::max(span.begin, span.end))};

@@ -25,7 +25,7 @@ struct Range {
   Position end;
 };
 
-Position position_at(const SourceMap& map, size_t offset);
+// The range of a span of the text whose map `map` is.
 Range range_at(const SourceMap& map, ByteSpan span);
 
 // The offset of a position in `text` (whose map `map` is). A character past
