@@ -4,10 +4,14 @@
 //   hover_during_compile/*       a hover answered while the compile of a
 //                                newer text runs (from the last finished one)
 // on the built-in texts and on the generated 1000 km route (route_gen.h).
-// The server's output goes to a sink; only the bytes are counted.
+// The server's output goes to a sink that notes when a compile's diagnostics
+// have been published, as the editor would see them.
 
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <streambuf>
 #include <string>
 
@@ -25,10 +29,45 @@ using tools::lsp::Incoming;
 using tools::lsp::Json;
 using tools::lsp::Server;
 
+// Counts the writes that publish diagnostics: the server writes those of
+// one compile together and flushes once.
 class Sink : public std::streambuf {
+public:
+  // Waits until `count` compiles have published their diagnostics.
+  void wait_published(uint64_t count) {
+    std::unique_lock lock(mutex_);
+    published_.wait(lock, [&] { return count_ >= count; });
+  }
+  uint64_t published() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
 protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int overflow(int c) override {
+    if (c != traits_type::eof()) pending_ += char(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    pending_.append(s, size_t(n));
+    return n;
+  }
+  int sync() override {
+    const bool publishes = pending_.find("textDocument/publishDiagnostics") != std::string::npos;
+    pending_.clear();
+    if (publishes) {
+      std::lock_guard lock(mutex_);
+      ++count_;
+      published_.notify_all();
+    }
+    return 0;
+  }
+
+private:
+  std::string pending_;  // written under the server's own lock
+  std::mutex mutex_;
+  std::condition_variable published_;
+  uint64_t count_ = 0;
 };
 
 struct Texts {
@@ -65,7 +104,13 @@ struct OpenPair {
     server.take(message("initialized", Json::object()));
     server.take(message("textDocument/didOpen", opened(kLine, t.line)));
     server.take(message("textDocument/didOpen", opened(kService, t.service)));
-    server.settle();
+    sink.wait_published(2);
+  }
+  // Takes a change of a text and waits for its diagnostics.
+  void compile(const Incoming& change) {
+    const uint64_t before = sink.published();
+    server.take(change);
+    sink.wait_published(before + 1);
   }
   Sink sink;
   std::ostream out{&sink};
@@ -82,12 +127,8 @@ Json changed(const Texts& t, int version) {
 void did_change_to_diagnostics(benchmark::State& state) {
   const Texts t = texts(int(state.range(0)));
   OpenPair pair(t);
-  Server& server = pair.server;
   int version = 2;
-  for (auto _ : state) {
-    server.take(message("textDocument/didChange", changed(t, version++)));
-    server.settle();
-  }
+  for (auto _ : state) pair.compile(message("textDocument/didChange", changed(t, version++)));
 }
 
 void hover_during_compile(benchmark::State& state) {
@@ -98,11 +139,12 @@ void hover_during_compile(benchmark::State& state) {
   int version = 2;
   for (auto _ : state) {
     state.PauseTiming();
+    const uint64_t before = pair.sink.published();
     server.take(message("textDocument/didChange", changed(t, version++)));
     state.ResumeTiming();
     server.take(message("textDocument/hover", hover, version));
     state.PauseTiming();
-    server.settle();
+    pair.sink.wait_published(before + 1);
     state.ResumeTiming();
   }
 }

@@ -9,24 +9,14 @@
 namespace scenario::tools::lsp {
 namespace {
 
-// Severities as the protocol numbers them.
-enum Level { kErrorLevel = 1, kWarningLevel = 2, kInformationLevel = 3 };
-
-constexpr char kSource[] = "scenario-tool";
-
 // What a service text with no records is; the line text alone compiles against it.
 constexpr char kEmptyService[] = "[generale]\r\n[fine]\r\n";
 
-Json point_range(Position p) {
-  const Json at = {{"line", p.line}, {"character", p.character}};
-  return {{"start", at}, {"end", at}};
+TextDiagnostic note(Position where, Level level, const std::string& message) {
+  return {{where, where}, level, {}, message, {}};
 }
 
-Json note(Position where, Level severity, const std::string& message) {
-  return {{"range", point_range(where)}, {"severity", severity}, {"source", kSource}, {"message", message}};
-}
-
-TextDiagnostics diagnostics_for(const PairedText& t) { return {t.uri, t.version, Json::array()}; }
+TextDiagnostics diagnostics_for(const PairedText& t) { return {t.uri, t.version, {}}; }
 
 std::string missing_partner(const Pair& pair) {
   if (pair.role == Role::kNeither)
@@ -46,23 +36,19 @@ std::string model_name(const std::string& utf8, const std::string& fallback) {
   }
 }
 
-Json error_diagnostic(const SourceMap& map, const LocatedError& e, const Diagnostic& d) {
-  return {{"range", e.span ? range_json(map, *e.span) : point_range({})},
-          {"severity", kErrorLevel},
-          {"code", d.number},
-          {"source", kSource},
-          {"message", d.message}};
+TextDiagnostic error_diagnostic(const SourceMap& map, const LocatedError& e, const Diagnostic& d) {
+  return {e.span ? range_at(map, *e.span) : Range{}, Level::kError, d.number, d.message, {}};
 }
 
 // None for a check that is off.
-std::optional<Json> finding_diagnostic(const SourceMap& map, const Finding& f) {
+std::optional<TextDiagnostic> finding_diagnostic(const SourceMap& map, const Finding& f) {
   const LintCheck* check = find_check(f.check);
   if (check && check->severity == Severity::kOff) return std::nullopt;
-  return Json{{"range", range_json(map, f.span)},
-              {"severity", check && check->severity == Severity::kError ? kErrorLevel : kWarningLevel},
-              {"code", f.check},
-              {"source", kSource},
-              {"message", f.message}};
+  return TextDiagnostic{range_at(map, f.span),
+                        check && check->severity == Severity::kError ? Level::kError : Level::kWarning,
+                        std::string(f.check),
+                        f.message,
+                        {}};
 }
 
 }  // namespace
@@ -76,10 +62,10 @@ PairOutcome compile_pair(const Pair& pair) {
   for (size_t i = 0; i < out.texts.size(); ++i) {
     const PairedText& t = i == 0 ? pair.asked : *pair.partner;
     if (!t.text.refusal) continue;
-    out.texts[i].diagnostics.push_back(note(t.text.refusal->where, kErrorLevel, t.text.refusal->message));
+    out.texts[i].diagnostics.push_back(note(t.text.refusal->where, Level::kError, t.text.refusal->message));
     refused = true;
   }
-  if (!pair.partner) out.texts[0].diagnostics.push_back(note({}, kInformationLevel, missing_partner(pair)));
+  if (!pair.partner) out.texts[0].diagnostics.push_back(note({}, Level::kInformation, missing_partner(pair)));
   if (refused || pair.role == Role::kNeither || (!pair.partner && pair.role == Role::kService)) return out;
 
   const bool line_asked = pair.role == Role::kLine;
@@ -100,11 +86,7 @@ PairOutcome compile_pair(const Pair& pair) {
   auto result = std::make_shared<PairAnalysis>();
   result->analysis = analyse(std::move(request));
   result->line_uri = line.uri;
-  result->line_version = line.version;
-  if (service) {
-    result->service_uri = service->uri;
-    result->service_version = service->version;
-  }
+  if (service) result->service_uri = service->uri;
   const Analysis& a = result->analysis;
 
   const SourceMap line_map(*a.line.bytes);
@@ -115,17 +97,16 @@ PairOutcome compile_pair(const Pair& pair) {
   for (size_t i = 0; i < a.errors.size(); ++i) {
     const LocatedError& e = a.errors[i];
     if (!target(e.text)) continue;
-    Json d = error_diagnostic(map(e.text), e, described[i]);
+    TextDiagnostic d = error_diagnostic(map(e.text), e, described[i]);
     for (const Concerned& c : records_concerned(a, e)) {
       const std::string& uri = c.text == TextId::kLine ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
-      d["relatedInformation"].push_back(
-          {{"location", {{"uri", uri}, {"range", range_json(map(c.text), c.span)}}}, {"message", c.message}});
+      d.related.push_back({uri, range_at(map(c.text), c.span), c.message});
     }
     target(e.text)->diagnostics.push_back(std::move(d));
   }
   for (const Finding& f : run_checks(a)) {
-    std::optional<Json> d = finding_diagnostic(map(f.text), f);
+    std::optional<TextDiagnostic> d = finding_diagnostic(map(f.text), f);
     if (d && target(f.text)) target(f.text)->diagnostics.push_back(std::move(*d));
   }
   out.analysis = std::move(result);

@@ -10,39 +10,31 @@
 #include "compiler/text_records.h"
 #include "model/cp1252.h"
 #include "model/numbers.h"
-#include "lsp/positions.h"
 #include "analysis/record_words.h"
-#include "analysis/source_map.h"
+#include "analysis/record_places.h"
 
 namespace scenario::tools::lsp {
 namespace {
 
-// Symbol kinds as the protocol numbers them.
-enum SymbolKind { kNamespace = 3, kObject = 19, kStruct = 23, kEvent = 24, kConstant = 14, kNumber = 16 };
-
 struct Outlined {
   const char* record;  // the tag the parsers give it
-  SymbolKind kind;
+  OutlineKind kind;
 };
 
 // The records an outline lists.
 constexpr std::array kOutlined = {
-    Outlined{"stazione", kStruct},          Outlined{"segnale", kEvent},
-    Outlined{"montagna", kObject},          Outlined{"rallentamento", kNumber},
-    Outlined{"indicatori_vmax", kConstant}, Outlined{"cartello_indicatore", kConstant},
+    Outlined{"stazione", OutlineKind::kStation},
+    Outlined{"segnale", OutlineKind::kSignal},
+    Outlined{"montagna", OutlineKind::kTunnel},
+    Outlined{"rallentamento", OutlineKind::kSlowDown},
+    Outlined{"indicatori_vmax", OutlineKind::kSpeedBoard},
+    Outlined{"cartello_indicatore", OutlineKind::kSpeedBoard},
 };
 
 Fonte source_of(TextId text) { return text == TextId::kLine ? Fonte::kLinea : Fonte::kServizio; }
 
 std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
   return bytes.substr(f.inizio, f.fine - f.inizio);
-}
-
-// From the keyword to the end of the last value read for the record.
-ByteSpan record_span(const RecordLetto& r) {
-  ByteSpan s{r.chiave.inizio, r.chiave.fine};
-  for (const CampoLetto& f : r.campi) s.end = std::max(s.end, f.fine);
-  return s;
 }
 
 std::string metres(int64_t m) { return std::to_string(m) + " m"; }
@@ -59,54 +51,10 @@ std::string outline_name(std::string_view bytes, const RecordLetto& r) {
   return name;
 }
 
-Json symbol(const SourceMap& map, const std::string& name, SymbolKind kind, ByteSpan range, ByteSpan selection) {
-  return {{"name", name},
-          {"kind", kind},
-          {"range", range_json(map, range)},
-          {"selectionRange", range_json(map, selection)},
-          {"children", Json::array()}};
-}
-
 bool is_header(std::string_view keyword) { return keyword.starts_with('['); }
-
-// Completion item kinds and the snippet format, as the protocol numbers them.
-enum { kModuleItem = 9, kKeywordItem = 14, kSnippet = 2 };
 
 // Records of the other text this close to a record's place are at the same place: one cell.
 constexpr int64_t kSamePlace = 50;
-
-const RecordTesto* row_of(const RecordLetto& r) {
-  for (const RecordTesto& row : record_testi())
-    if (std::string_view(row.nome) == r.tipo) return &row;
-  return nullptr;
-}
-
-// The record read from `text` whose keyword or values hold `offset` (the end
-// of a field counts, so that a cursor just after a value finds it).
-const RecordLetto* record_at(const Analysis& a, TextId text, size_t offset) {
-  for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
-    const ByteSpan span = record_span(r);
-    if (offset >= span.begin && offset <= span.end) return &r;
-  }
-  return nullptr;
-}
-
-// Where a record stands on the route, in metres: from its first value, or
-// the stretch of its first two for a tunnel.
-struct Place {
-  int64_t from;
-  int64_t to;
-};
-
-std::optional<Place> place_of(const RecordLetto& r) {
-  const RecordTesto* row = row_of(r);
-  if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
-  const CampoRecord& first = row->campi[0];
-  if (first.cella == CellaDi::kNessuna && std::string_view(first.nome) != "posizione") return std::nullopt;
-  if (first.cella == CellaDi::kTratto && r.campi.size() > 1) return Place{r.campi[0].numero, r.campi[1].numero};
-  return Place{r.campi[0].numero, r.campi[0].numero};
-}
 
 std::string record_hover(const RecordTesto& r) {
   std::string m = "**" + std::string(r.parola) + "** (" + text_name(r.testo) + ", section `" + r.sezione +
@@ -219,40 +167,34 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   return out;
 }
 
-Json document_symbols(const Analysis& a, TextId text) {
+std::vector<OutlineEntry> outline(const Analysis& a, TextId text) {
   const std::string& bytes = *a.text(text).bytes;
-  const SourceMap map(bytes);
-  Json sections = Json::array();
-  Json* section = nullptr;
-  size_t section_begin = 0;
+  std::vector<OutlineEntry> sections;
+  OutlineEntry* section = nullptr;
   for (const RecordLetto& r : a.state.letti) {
     if (r.fonte != source_of(text)) continue;
     const ByteSpan span = record_span(r);
+    const ByteSpan keyword{r.chiave.inizio, r.chiave.fine};
     if (*r.tipo == '\0' && is_header(field_text(bytes, r.chiave))) {
-      const ByteSpan keyword{r.chiave.inizio, r.chiave.fine};
-      sections.push_back(symbol(map, cp1252_a_utf8(field_text(bytes, r.chiave)), kNamespace, keyword, keyword));
+      sections.push_back({cp1252_a_utf8(field_text(bytes, r.chiave)), OutlineKind::kSection, keyword, keyword, {}});
       section = &sections.back();
-      section_begin = r.chiave.inizio;
       continue;
     }
     if (!section) continue;
     // A section runs to the end of the last record read in it.
-    (*section)["range"] = range_json(map, {section_begin, span.end});
+    section->range.end = span.end;
     for (const Outlined& o : kOutlined)
       if (std::string_view(r.tipo) == o.record)
-        (*section)["children"].push_back(
-            symbol(map, outline_name(bytes, r), o.kind, span, {r.chiave.inizio, r.chiave.fine}));
+        section->children.push_back({outline_name(bytes, r), o.kind, span, keyword, {}});
   }
   return sections;
 }
 
-Json hover(const Analysis& a, TextId text, size_t offset) {
+std::optional<HoverInfo> hover(const Analysis& a, TextId text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
-  if (!r) return nullptr;
+  if (!r) return std::nullopt;
   const RecordTesto* row = row_of(*r);
-  if (!row) return nullptr;
-  const std::string& bytes = *a.text(text).bytes;
-  const SourceMap map(bytes);
+  if (!row) return std::nullopt;
   std::string markdown;
   ByteSpan span{r->chiave.inizio, r->chiave.fine};
   if (offset <= r->chiave.fine) {
@@ -266,12 +208,12 @@ Json hover(const Analysis& a, TextId text, size_t offset) {
       break;
     }
   }
-  if (markdown.empty()) return nullptr;
-  return {{"contents", {{"kind", "markdown"}, {"value", markdown}}}, {"range", range_json(map, span)}};
+  if (markdown.empty()) return std::nullopt;
+  return HoverInfo{markdown, span};
 }
 
-Json completion(Role role, std::string_view before) {
-  Json items = Json::array();
+std::vector<CompletionEntry> completion(Role role, std::string_view before) {
+  std::vector<CompletionEntry> items;
   if (before.find(',') != std::string_view::npos) return items;
   std::vector<std::string> sections;
   for (const RecordTesto& r : record_testi()) {
@@ -279,39 +221,32 @@ Json completion(Role role, std::string_view before) {
     if (role == Role::kService && r.testo != TestoDescrizione::kServizio) continue;
     std::string snippet = r.parola;
     for (size_t i = 0; i < r.campi.size(); ++i) snippet += ", ${" + std::to_string(i + 1) + ":" + r.campi[i].nome + "}";
-    items.push_back({{"label", r.parola},
-                     {"kind", kKeywordItem},
-                     {"detail", std::string(r.sezione) + " " + values_list(r)},
-                     {"documentation", r.significato},
-                     {"insertTextFormat", kSnippet},
-                     {"insertText", snippet}});
+    items.push_back(
+        {CompletionEntry::kRecord, r.parola, std::string(r.sezione) + " " + values_list(r), r.significato, snippet});
     if (std::find(sections.begin(), sections.end(), r.sezione) == sections.end()) sections.push_back(r.sezione);
   }
-  for (const std::string& section : sections)
-    items.push_back({{"label", section}, {"kind", kModuleItem}, {"detail", "section"}});
+  for (const std::string& section : sections) items.push_back({CompletionEntry::kSection, section, "section", {}, {}});
   return items;
 }
 
-Json definition(const Analysis& a, TextId text, size_t offset, const std::string& other_uri) {
+std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TextId text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
-  if (!r || other_uri.empty()) return nullptr;
-  const std::optional<Place> here = place_of(*r);
-  if (!here) return nullptr;
+  if (!r) return std::nullopt;
+  const std::optional<RoutePlace> here = place_of(*r);
+  if (!here) return std::nullopt;
   const TextId other = text == TextId::kLine ? TextId::kService : TextId::kLine;
-  const SourceMap map(*a.text(other).bytes);
   std::vector<std::pair<int64_t, const RecordLetto*>> found;
   for (const RecordLetto& there : a.state.letti) {
     if (there.fonte != source_of(other)) continue;
-    const std::optional<Place> place = place_of(there);
+    const std::optional<RoutePlace> place = place_of(there);
     if (!place) continue;
     const int64_t gap = std::max<int64_t>({0, place->from - here->to, here->from - place->to});
     if (gap < kSamePlace) found.push_back({gap, &there});
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  Json locations = Json::array();
-  for (const auto& [gap, there] : found)
-    locations.push_back({{"uri", other_uri}, {"range", range_json(map, record_span(*there))}});
-  return locations;
+  std::vector<ByteSpan> spans;
+  for (const auto& [gap, there] : found) spans.push_back(record_span(*there));
+  return spans;
 }
 
 }  // namespace scenario::tools::lsp

@@ -1,17 +1,18 @@
 #pragma once
 // What the language server answers about a compiled text: the outline of its
 // sections and records, a hover on a value, completion of record keywords,
-// and the record of the other text at the same place. All of it comes from
+// and the records of the other text at the same place. All of it comes from
 // what the parsers read (the traced records) and the table of the texts'
-// records; positions go through the analysed text's map.
+// records, as plain values with byte offsets into the texts; turning them
+// into the protocol's messages is lsp/protocol.h's business.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "lsp/documents.h"
-#include "lsp/messages.h"
 
 namespace scenario::tools::lsp {
 
@@ -24,19 +25,43 @@ struct Concerned {
 };
 std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e);
 
-// DocumentSymbol[]: each section, with its stations, signals, tunnels,
-// slow-downs and boards.
-Json document_symbols(const Analysis& a, TextId text);
+// What an entry of the outline is.
+enum class OutlineKind { kSection, kStation, kSignal, kTunnel, kSlowDown, kSpeedBoard };
 
-// A Hover on the value or keyword at `offset`; null when there is none.
-Json hover(const Analysis& a, TextId text, size_t offset);
+struct OutlineEntry {
+  std::string name;  // UTF-8
+  OutlineKind kind = OutlineKind::kSection;
+  ByteSpan range;      // the whole record, or a section to the end of its last record
+  ByteSpan selection;  // its keyword
+  std::vector<OutlineEntry> children;
+};
 
-// CompletionItem[]: the keywords of the records of a text of `role`, while
+// Each section, with its stations, signals, tunnels, slow-downs and boards.
+std::vector<OutlineEntry> outline(const Analysis& a, TextId text);
+
+struct HoverInfo {
+  std::string markdown;
+  ByteSpan span;  // the keyword or value it tells of
+};
+
+// What the value or keyword at `offset` is; none when there is none there.
+std::optional<HoverInfo> hover(const Analysis& a, TextId text, size_t offset);
+
+struct CompletionEntry {
+  enum Kind { kRecord, kSection };
+  Kind kind = kRecord;
+  std::string label;
+  std::string detail;
+  std::string documentation;  // records only
+  std::string snippet;        // records only: the keyword and a placeholder for each value
+};
+
+// The keywords of the records of a text of `role`, then their sections, while
 // the cursor is in a line's first field (`before` is the line up to it).
-Json completion(Role role, std::string_view before);
+std::vector<CompletionEntry> completion(Role role, std::string_view before);
 
-// Location[]: the records of the other text (`other_uri`) at the place of the
-// record at `offset`.
-Json definition(const Analysis& a, TextId text, size_t offset, const std::string& other_uri);
+// The records of the other text at the place of the record at `offset`,
+// nearest first; none when no record that stands on the route is there.
+std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TextId text, size_t offset);
 
 }  // namespace scenario::tools::lsp

@@ -120,7 +120,6 @@ Frame FrameReader::next() {
 
 void write_frame(std::ostream& out, std::string_view body) {
   out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
-  out.flush();
 }
 
 Incoming read_incoming(std::string_view body) {

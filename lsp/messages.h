@@ -60,6 +60,7 @@ private:
   size_t largest_;
 };
 
+// Writes one frame; the caller flushes once it has written what belongs together.
 void write_frame(std::ostream& out, std::string_view body);
 
 // What one message body asks.

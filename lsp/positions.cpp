@@ -3,19 +3,17 @@
 #include <algorithm>
 
 namespace scenario::tools::lsp {
+namespace {
 
 Position position_at(const SourceMap& map, size_t offset) {
   const SourcePoint p = map.point(offset);
   return {p.line - 1, p.column - 1};
 }
 
-Json position_json(const SourceMap& map, size_t offset) {
-  const Position p = position_at(map, offset);
-  return {{"line", p.line}, {"character", p.character}};
-}
+}  // namespace
 
-Json range_json(const SourceMap& map, ByteSpan span) {
-  return {{"start", position_json(map, span.begin)}, {"end", position_json(map, std::max(span.begin, span.end))}};
+Range range_at(const SourceMap& map, ByteSpan span) {
+  return {position_at(map, span.begin), position_at(map, std::max(span.begin, span.end))};
 }
 
 std::optional<size_t> offset_of(const SourceMap& map, std::string_view text, Position p) {

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
-#include "lsp/messages.h"
 #include "analysis/source_map.h"
 
 namespace scenario::tools::lsp {
@@ -21,9 +20,13 @@ struct Position {
   size_t character = 0;  // UTF-16 code units from the line's start
 };
 
-Position position_at(const SourceMap& map, size_t offset);
-Json position_json(const SourceMap& map, size_t offset);
-Json range_json(const SourceMap& map, ByteSpan span);
+struct Range {
+  Position start;
+  Position end;
+};
+
+// The range of a span of the text whose map `map` is.
+Range range_at(const SourceMap& map, ByteSpan span);
 
 // The offset of a position in `text` (whose map `map` is). A character past
 // its line's end means the end of the line; the line after a text's last line

@@ -8,61 +8,38 @@
 namespace scenario::tools::lsp {
 namespace {
 
-// A request the server answers with an error.
-struct RpcError {
-  int code;
-  std::string message;
-};
-
-RpcError bad_params(const std::string& message) { return {kInvalidParams, message}; }
-
-const Json& member(const Json& j, const char* key, const char* where) {
-  if (!j.is_object() || !j.contains(key)) throw bad_params(std::string(where) + " has no '" + key + "'");
-  return j[key];
+std::string past_the_end(const Position& p) {
+  return "line " + std::to_string(p.line) + " is past the end of the text";
 }
 
-std::string uri_param(const Json& params) {
-  const Json& uri = member(member(params, "textDocument", "params"), "uri", "textDocument");
-  if (!uri.is_string()) throw bad_params("textDocument.uri is not a string");
-  return uri.get<std::string>();
+template <class Params>
+std::function<Json(Server&, const Json&)> typed(Json (Server::*handler)(const Params&)) {
+  return [handler](Server& s, const Json& params) { return (s.*handler)(params_of<Params>(params)); };
 }
 
-size_t count_param(const Json& j, const char* key) {
-  const Json& v = member(j, key, "position");
-  if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0))
-    throw bad_params(std::string("position.") + key + " is not a number from 0");
-  return v.get<size_t>();
-}
-
-Position position_param(const Json& params) {
-  const Json& p = member(params, "position", "params");
-  return {count_param(p, "line"), count_param(p, "character")};
-}
-
-std::string text_param(const Json& j, const char* where) {
-  const Json& text = member(j, "text", where);
-  if (!text.is_string()) throw bad_params(std::string(where) + ".text is not a string");
-  return text.get<std::string>();
-}
-
-int64_t version_param(const Json& document) {
-  const Json& v = member(document, "version", "textDocument");
-  if (!v.is_number_integer()) throw bad_params("textDocument.version is not an integer");
-  return v.get<int64_t>();
-}
-
-Json capabilities() {
-  return {{"capabilities",
-           {{"positionEncoding", "utf-16"},
-            {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
-            {"hoverProvider", true},
-            {"completionProvider", {{"resolveProvider", false}}},
-            {"documentSymbolProvider", true},
-            {"definitionProvider", true}}},
-          {"serverInfo", {{"name", "scenario-tool"}, {"version", SCENARIO_VERSION}}}};
+template <class Params>
+std::function<void(Server&, const Json&)> typed(void (Server::*handler)(const Params&)) {
+  return [handler](Server& s, const Json& params) { (s.*handler)(params_of<Params>(params)); };
 }
 
 }  // namespace
+
+const std::map<std::string_view, Server::RequestHandler> Server::kRequests = {
+    {"initialize", typed(&Server::initialize)},
+    {"shutdown", typed(&Server::shutdown)},
+    {"textDocument/completion", typed(&Server::completion)},
+    {"textDocument/hover", typed(&Server::hover)},
+    {"textDocument/definition", typed(&Server::definition)},
+    {"textDocument/documentSymbol", typed(&Server::document_symbol)},
+};
+
+// Any other notification (initialized, $/cancelRequest, ...) is taken and ignored.
+const std::map<std::string_view, Server::NotificationHandler> Server::kNotifications = {
+    {"textDocument/didOpen", typed(&Server::did_open)},
+    {"textDocument/didChange", typed(&Server::did_change)},
+    {"textDocument/didSave", typed(&Server::did_save)},
+    {"textDocument/didClose", typed(&Server::did_close)},
+};
 
 Server::Server(std::ostream& out) : out_(out), worker_([this] { compile_loop(); }) {}
 
@@ -81,7 +58,7 @@ int Server::run(std::istream& in) {
     Frame frame = reader.next();
     if (frame.kind == Frame::kEnd) return 1;
     if (frame.kind != Frame::kBody) {
-      send(frame_error(frame));
+      send({frame_error(frame)});
       continue;
     }
     if (!take(read_incoming(frame.body))) return state_ == State::kShutDown ? 0 : 1;
@@ -90,21 +67,21 @@ int Server::run(std::istream& in) {
 
 bool Server::take(const Incoming& m) {
   switch (m.kind) {
-    case Incoming::kInvalid: send(m.answer); return true;
+    case Incoming::kInvalid: send({m.answer}); return true;
     case Incoming::kReply: return true;
     case Incoming::kNotification:
       if (m.method == "exit") return false;
       try {
         notified(m.method, m.params);
-      } catch (const RpcError& e) {
+      } catch (const ProtocolError& e) {
         log_error(m.method + ": " + e.message);
       }
       return true;
-    case Incoming::kRequest: try { send(result_answer(m.id, answer(m.method, m.params)));
-      } catch (const RpcError& e) {
-        send(error_answer(m.id, e.code, e.message));
+    case Incoming::kRequest: try { send({result_answer(m.id, answer(m.method, m.params))});
+      } catch (const ProtocolError& e) {
+        send({error_answer(m.id, e.code, e.message)});
       } catch (const std::exception& e) {
-        send(error_answer(m.id, kInternalError, e.what()));
+        send({error_answer(m.id, kInternalError, e.what())});
       }
       return true;
   }
@@ -112,110 +89,131 @@ bool Server::take(const Incoming& m) {
 }
 
 Json Server::answer(const std::string& method, const Json& params) {
-  if (method == "initialize") {
-    if (state_ != State::kNew) throw RpcError{kInvalidRequest, "the server is already initialised"};
-    state_ = State::kRunning;
-    return capabilities();
+  if (method != "initialize") {
+    if (state_ == State::kNew) throw ProtocolError{kServerNotInitialized, "the server is not initialised yet"};
+    if (state_ == State::kShutDown) throw ProtocolError{kInvalidRequest, "the server is shutting down"};
   }
-  if (state_ == State::kNew) throw RpcError{kServerNotInitialized, "the server is not initialised yet"};
-  if (state_ == State::kShutDown) throw RpcError{kInvalidRequest, "the server is shutting down"};
-  if (method == "shutdown") {
-    state_ = State::kShutDown;
-    return nullptr;
-  }
-  if (method == "textDocument/completion") {
-    const std::string uri = uri_param(params);
-    const Position p = position_param(params);
-    std::lock_guard lock(mutex_);
-    const OpenText* t = texts_.find(uri);
-    if (!t) throw bad_params("the text " + uri + " is not open");
-    if (t->text.refusal) throw RpcError{kRequestFailed, t->text.refusal->message};
-    const SourceMap map(*t->text.bytes);
-    const std::optional<size_t> at = offset_of(map, *t->text.bytes, p);
-    if (!at) throw bad_params("line " + std::to_string(p.line) + " is past the end of the text");
-    const size_t line_start = map.start(std::min(p.line + 1, map.lines()));
-    return completion(role_of(t->path), std::string_view(*t->text.bytes).substr(line_start, *at - line_start));
-  }
-  const bool positioned = method == "textDocument/hover" || method == "textDocument/definition";
-  if (positioned || method == "textDocument/documentSymbol") {
-    const std::string uri = uri_param(params);
-    const std::optional<Position> p = positioned ? std::optional(position_param(params)) : std::nullopt;
-    auto [pair, id] = compiled(uri, p);
-    if (!pair) return positioned ? Json(nullptr) : Json::array();
-    const Analysis& a = pair->analysis;
-    if (!p) return document_symbols(a, id);
-    const std::string& bytes = *a.text(id).bytes;
-    const std::optional<size_t> at = offset_of(SourceMap(bytes), bytes, *p);
-    if (!at) throw bad_params("line " + std::to_string(p->line) + " is past the end of the text");
-    if (method == "textDocument/hover") return hover(a, id, *at);
-    const std::string& other = id == TextId::kLine ? pair->service_uri : pair->line_uri;
-    return definition(a, id, *at, other);
-  }
-  throw RpcError{kMethodNotFound, "the server has no method '" + method + "'"};
-}
-
-std::pair<std::shared_ptr<const PairAnalysis>, TextId> Server::compiled(const std::string& uri,
-                                                                        std::optional<Position> p) {
-  std::lock_guard lock(mutex_);
-  const OpenText* t = texts_.find(uri);
-  if (!t) throw bad_params("the text " + uri + " is not open");
-  if (t->text.refusal) throw RpcError{kRequestFailed, t->text.refusal->message};
-  if (p && !offset_of(SourceMap(*t->text.bytes), *t->text.bytes, *p))
-    throw bad_params("line " + std::to_string(p->line) + " is past the end of the text");
-  auto found = compiled_.find(uri);
-  if (found == compiled_.end()) return {nullptr, TextId::kLine};
-  return {found->second, found->second->line_uri == uri ? TextId::kLine : TextId::kService};
+  const auto handler = kRequests.find(method);
+  if (handler == kRequests.end()) throw ProtocolError{kMethodNotFound, "the server has no method '" + method + "'"};
+  return handler->second(*this, params);
 }
 
 void Server::notified(const std::string& method, const Json& params) {
   if (state_ != State::kRunning) return;
-  if (method == "textDocument/didOpen") {
-    const Json& document = member(params, "textDocument", "params");
-    const std::string uri = uri_param(params);
-    const int64_t version = version_param(document);
-    const std::string text = text_param(document, "textDocument");
-    {
-      std::lock_guard lock(mutex_);
-      texts_.open(uri, version, text);
-    }
-    schedule(uri);
-  } else if (method == "textDocument/didChange") {
-    const std::string uri = uri_param(params);
-    const int64_t version = version_param(member(params, "textDocument", "params"));
-    const Json& changes = member(params, "contentChanges", "params");
-    if (!changes.is_array() || changes.empty()) throw bad_params("contentChanges is not a list of changes");
-    const Json& last = changes.back();
-    if (last.contains("range"))
-      throw bad_params("a change of part of a text; the server takes whole texts (full synchronisation)");
-    const std::string text = text_param(last, "contentChanges");
-    {
-      std::lock_guard lock(mutex_);
-      if (!texts_.change(uri, version, text)) throw bad_params("the text " + uri + " is not open");
-    }
-    schedule(uri);
-  } else if (method == "textDocument/didSave") {
-    schedule(uri_param(params));
-  } else if (method == "textDocument/didClose") {
-    const std::string uri = uri_param(params);
-    std::string partner;
-    {
-      std::lock_guard lock(mutex_);
-      texts_.close(uri);
-      auto found = compiled_.find(uri);
-      if (found != compiled_.end()) {
-        partner = found->second->line_uri == uri ? found->second->service_uri : found->second->line_uri;
-        compiled_.erase(found);
-      }
-      if (!partner.empty() && texts_.find(partner)) {
-        queue_.push_back(partner);
-        wake_.notify_one();
-        return;
-      }
-      if (!partner.empty()) compiled_.erase(partner);
-    }
-    publish({uri, std::nullopt, Json::array()});
-    if (!partner.empty()) publish({partner, std::nullopt, Json::array()});
+  const auto handler = kNotifications.find(method);
+  if (handler != kNotifications.end()) handler->second(*this, params);
+}
+
+Json Server::initialize(const NoParams&) {
+  if (state_ != State::kNew) throw ProtocolError{kInvalidRequest, "the server is already initialised"};
+  state_ = State::kRunning;
+  return initialize_result();
+}
+
+Json Server::shutdown(const NoParams&) {
+  state_ = State::kShutDown;
+  return nullptr;
+}
+
+Json Server::completion(const PositionParams& p) {
+  std::lock_guard lock(mutex_);
+  const OpenText* t = texts_.find(p.uri);
+  if (!t) throw ProtocolError{kInvalidParams, "the text " + p.uri + " is not open"};
+  if (t->text.refusal) throw ProtocolError{kRequestFailed, t->text.refusal->message};
+  const SourceMap map(*t->text.bytes);
+  const std::optional<size_t> at = offset_of(map, *t->text.bytes, p.position);
+  if (!at) throw ProtocolError{kInvalidParams, past_the_end(p.position)};
+  const size_t line_start = map.start(std::min(p.position.line + 1, map.lines()));
+  const std::string_view before = std::string_view(*t->text.bytes).substr(line_start, *at - line_start);
+  return to_proto(lsp::completion(role_of(t->path), before));
+}
+
+Json Server::hover(const PositionParams& p) {
+  const Compiled c = compiled(p.uri, p.position);
+  if (!c.pair) return nullptr;
+  const Analysis& a = c.pair->analysis;
+  return to_proto(SourceMap(*a.text(c.text).bytes), lsp::hover(a, c.text, c.offset));
+}
+
+Json Server::definition(const PositionParams& p) {
+  const Compiled c = compiled(p.uri, p.position);
+  if (!c.pair) return nullptr;
+  const Analysis& a = c.pair->analysis;
+  const bool from_line = c.text == TextId::kLine;
+  const std::string& other_uri = from_line ? c.pair->service_uri : c.pair->line_uri;
+  if (other_uri.empty()) return nullptr;
+  const SourceMap other_map(*a.text(from_line ? TextId::kService : TextId::kLine).bytes);
+  return to_proto(other_map, other_uri, records_at_same_place(a, c.text, c.offset));
+}
+
+Json Server::document_symbol(const DocumentParams& p) {
+  const Compiled c = compiled(p.uri, std::nullopt);
+  if (!c.pair) return Json::array();
+  const Analysis& a = c.pair->analysis;
+  return to_proto(SourceMap(*a.text(c.text).bytes), outline(a, c.text));
+}
+
+Server::Compiled Server::compiled(const std::string& uri, std::optional<Position> p) {
+  Compiled c;
+  {
+    std::lock_guard lock(mutex_);
+    const OpenText* t = texts_.find(uri);
+    if (!t) throw ProtocolError{kInvalidParams, "the text " + uri + " is not open"};
+    if (t->text.refusal) throw ProtocolError{kRequestFailed, t->text.refusal->message};
+    if (p && !offset_of(SourceMap(*t->text.bytes), *t->text.bytes, *p))
+      throw ProtocolError{kInvalidParams, past_the_end(*p)};
+    auto found = compiled_.find(uri);
+    if (found == compiled_.end()) return c;
+    c.pair = found->second;
+    c.text = c.pair->line_uri == uri ? TextId::kLine : TextId::kService;
   }
+  if (!p) return c;
+  const std::string& bytes = *c.pair->analysis.text(c.text).bytes;
+  const std::optional<size_t> at = offset_of(SourceMap(bytes), bytes, *p);
+  if (!at) throw ProtocolError{kInvalidParams, past_the_end(*p)};
+  c.offset = *at;
+  return c;
+}
+
+void Server::did_open(const OpenParams& p) {
+  {
+    std::lock_guard lock(mutex_);
+    texts_.open(p.uri, p.version, p.text);
+  }
+  schedule(p.uri);
+}
+
+void Server::did_change(const ChangeParams& p) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!texts_.change(p.uri, p.version, p.text))
+      throw ProtocolError{kInvalidParams, "the text " + p.uri + " is not open"};
+  }
+  schedule(p.uri);
+}
+
+void Server::did_save(const DocumentParams& p) { schedule(p.uri); }
+
+void Server::did_close(const DocumentParams& p) {
+  std::string partner;
+  {
+    std::lock_guard lock(mutex_);
+    texts_.close(p.uri);
+    auto found = compiled_.find(p.uri);
+    if (found != compiled_.end()) {
+      partner = found->second->line_uri == p.uri ? found->second->service_uri : found->second->line_uri;
+      compiled_.erase(found);
+    }
+    if (!partner.empty() && texts_.find(partner)) {
+      queue_.push_back(partner);
+      wake_.notify_one();
+      return;
+    }
+    if (!partner.empty()) compiled_.erase(partner);
+  }
+  std::vector<TextDiagnostics> cleared = {{p.uri, std::nullopt, {}}};
+  if (!partner.empty()) cleared.push_back({partner, std::nullopt, {}});
+  publish(cleared);
 }
 
 void Server::schedule(const std::string& uri) {
@@ -227,11 +225,8 @@ void Server::schedule(const std::string& uri) {
 void Server::compile_loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    busy_ = false;
-    idle_.notify_all();
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (stop_) return;
-    busy_ = true;
     const std::string uri = queue_.front();
     queue_.pop_front();
     const OpenText* asked = texts_.find(uri);
@@ -254,31 +249,27 @@ void Server::compile_loop() {
         compiled_.erase(d.uri);
     }
     lock.unlock();
-    for (const TextDiagnostics& d : outcome.texts) publish(d);
+    publish(outcome.texts);
     lock.lock();
   }
 }
 
-void Server::settle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+// The texts of one compile are published together, in one write.
+void Server::publish(const std::vector<TextDiagnostics>& texts) {
+  std::vector<Json> messages;
+  for (const TextDiagnostics& d : texts)
+    messages.push_back(notification("textDocument/publishDiagnostics", to_proto(d)));
+  send(messages);
 }
 
-void Server::publish(const TextDiagnostics& d) {
-  Json params = {{"uri", d.uri}};
-  if (d.version) params["version"] = *d.version;
-  params["diagnostics"] = d.diagnostics;
-  send(notification("textDocument/publishDiagnostics", std::move(params)));
-}
+void Server::log_error(const std::string& message) { send({notification("window/logMessage", log_params(message))}); }
 
-void Server::log_error(const std::string& message) {
-  send(notification("window/logMessage", {{"type", 1}, {"message", message}}));
-}
-
-void Server::send(const Json& message) {
-  const std::string text = message_text(message);
+void Server::send(const std::vector<Json>& messages) {
+  std::vector<std::string> texts;
+  for (const Json& m : messages) texts.push_back(message_text(m));
   std::lock_guard lock(out_mutex_);
-  write_frame(out_, text);
+  for (const std::string& text : texts) write_frame(out_, text);
+  out_.flush();
 }
 
 int run_lsp(std::istream& in, std::ostream& out) {

@@ -1,81 +1,15 @@
 #include "serve/page.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
 
+#include "serve/page_files.h"
 #include "sheet/svg_writer.h"
 
 namespace scenario::tools {
 namespace {
-
-constexpr std::string_view kStyle = R"(
-body { font-family: sans-serif; margin: 0 1rem 2rem; color: #222; }
-header { padding: .4rem 0; }
-h1 { font-size: 1.1rem; margin: .2rem 0; }
-h2 { font-size: 1rem; }
-#summary { margin: .2rem 0; }
-#notice { margin: .2rem 0; color: #8a4b00; font-weight: bold; }
-#notice:empty { display: none; }
-#sheet svg { width: 100%; max-width: 1188px; height: auto; border: 1px solid #ccc; }
-#diagnostics { list-style: none; padding: 0; }
-#diagnostics li { padding: .3rem .5rem; border-left: 4px solid #c62828; margin: .3rem 0; background: #fafafa; }
-#diagnostics li.warning { border-color: #ef8f00; }
-#diagnostics li.none { border-color: #2e7d32; }
-#diagnostics li[data-m] { cursor: pointer; }
-#diagnostics li.selected { background: #fde7f3; }
-#diagnostics pre { margin: .2rem 0 0; }
-.hl > * { stroke: #d81b60; stroke-width: 3px; fill: #d81b60; }
-#marker { stroke: #d81b60; stroke-width: 1.5px; stroke-dasharray: 4 3; }
-)";
-
-// Follows the update stream; keeps the scroll position and the entry pointed at.
-constexpr std::string_view kScript = R"(
-'use strict';
-const sheet = document.getElementById('sheet');
-const list = document.getElementById('diagnostics');
-let shown = Number(document.body.dataset.version);
-let chosen = null;
-function point(li) {
-  const svg = sheet.querySelector('svg');
-  list.querySelectorAll('li.selected').forEach(e => e.classList.remove('selected'));
-  if (svg) {
-    svg.querySelectorAll('.hl').forEach(e => e.classList.remove('hl'));
-    const old = svg.getElementById('marker');
-    if (old) old.remove();
-  }
-  chosen = li ? li.dataset.key : null;
-  if (!li) return;
-  li.classList.add('selected');
-  if (!svg || li.dataset.m === undefined) return;
-  const m = Number(li.dataset.m), a = sheet.dataset;
-  svg.querySelectorAll('g[data-m]').forEach(g => {
-    if (Math.abs(Number(g.dataset.m) - m) <= 50) g.classList.add('hl');
-  });
-  const x = String(Number(a.x0) + m / Number(a.length) * (Number(a.x1) - Number(a.x0)));
-  const line = document.createElementNS('http://www.w3.org/2000/svg', 'line');
-  line.id = 'marker';
-  for (const [k, v] of [['x1', x], ['x2', x], ['y1', a.y0], ['y2', a.y1]]) line.setAttribute(k, v);
-  svg.appendChild(line);
-}
-list.addEventListener('click', e => point(e.target.closest('li')));
-function apply(view) {
-  if (view.version <= shown) return;
-  shown = view.version;
-  const x = window.scrollX, y = window.scrollY;
-  document.getElementById('summary').textContent = view.summary;
-  document.getElementById('notice').textContent = view.notice;
-  sheet.innerHTML = view.sheet;
-  for (const k of ['x0', 'x1', 'length', 'y0', 'y1']) sheet.dataset[k] = view.axis[k];
-  list.innerHTML = view.diagnostics;
-  document.body.dataset.version = String(shown);
-  point(chosen === null ? null : list.querySelector(`li[data-key="${CSS.escape(chosen)}"]`));
-  window.scrollTo(x, y);
-}
-const stream = new EventSource('/events');
-stream.onmessage = e => apply(JSON.parse(e.data));
-stream.onerror = () => {
-  document.getElementById('notice').textContent = 'The server does not answer; the page shows the last view.';
-};
-)";
 
 std::string escaped(std::string_view text) { return Svg::escape(text); }
 
@@ -112,6 +46,24 @@ std::string axis_attributes(const AsseFoglio& axis) {
          "\"";
 }
 
+// The template with each {{name}} replaced by its value, in one pass: a
+// value is never read for names itself.
+std::string filled(std::string_view page, std::span<const std::pair<std::string_view, std::string_view>> values) {
+  std::string out;
+  for (size_t at = 0;;) {
+    const size_t open = page.find("{{", at);
+    out += page.substr(at, open - at);
+    if (open == std::string_view::npos) return out;
+    const size_t close = page.find("}}", open);
+    const std::string_view name = page.substr(open + 2, close - open - 2);
+    const auto value = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+    if (close == std::string_view::npos || value == values.end())
+      throw std::logic_error("the page template names no value '" + std::string(name) + "'");
+    out += value->second;
+    at = close + 2;
+  }
+}
+
 }  // namespace
 
 std::string content_security_policy(std::string_view nonce) {
@@ -122,18 +74,28 @@ std::string content_security_policy(std::string_view nonce) {
 
 std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_view nonce) {
   const std::string n = escaped(nonce);
-  std::string page =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<link rel=\"icon\" "
-      "href=\"data:,\">\n<title>Route sheet: " +
-      escaped(texts.line_path) + "</title>\n<style nonce=\"" + n + "\">" + std::string(kStyle) +
-      "</style>\n</head>\n<body data-version=\"" + std::to_string(view.version) + "\">\n<header>\n" +
-      "<h1>Live route sheet of " + escaped(texts.line_path) + " and " + escaped(texts.service_path) +
-      "</h1>\n<p id=\"summary\">" + escaped(view.summary) + "</p>\n<p id=\"notice\" role=\"status\">" +
-      escaped(view.notice) + "</p>\n</header>\n<main>\n<section id=\"sheet\"" + axis_attributes(view.axis) + ">\n" +
-      sheet_html(view) + "</section>\n<section>\n<h2>Errors and warnings</h2>\n<ul id=\"diagnostics\">\n" +
-      list_html(view) + "</ul>\n</section>\n</main>\n<script nonce=\"" + n + "\">" + std::string(kScript) +
-      "</script>\n</body>\n</html>\n";
-  return page;
+  const std::string line = escaped(texts.line_path);
+  const std::string version = std::to_string(view.version);
+  const std::string service = escaped(texts.service_path);
+  const std::string summary = escaped(view.summary);
+  const std::string notice = escaped(view.notice);
+  const std::string axis = axis_attributes(view.axis);
+  const std::string sheet = sheet_html(view);
+  const std::string list = list_html(view);
+  const std::pair<std::string_view, std::string_view> values[] = {
+      {"nonce", n},
+      {"line", line},
+      {"service", service},
+      {"version", version},
+      {"summary", summary},
+      {"notice", notice},
+      {"axis", axis},
+      {"sheet", sheet},
+      {"diagnostics", list},
+      {"style", page_files::kStyle},
+      {"script", page_files::kScript},
+  };
+  return filled(page_files::kTemplate, values);
 }
 
 std::string live_update(const LiveView& view) {

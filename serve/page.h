@@ -4,7 +4,9 @@
 // as a static page; its one script (allowed by the nonce of the
 // Content-Security-Policy it is served with) follows the update stream and
 // puts each new view in place, and points at an entry's object on the sheet
-// when the entry is clicked. Every name and text is escaped here.
+// when the entry is clicked. The document, its style and its script are the
+// files of serve/page/, built into the program; the document names the
+// values put in it as {{name}}. Every name and text is escaped here.
 
 #include <string>
 #include <string_view>

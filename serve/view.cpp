@@ -1,10 +1,9 @@
 #include "serve/view.h"
 
-#include "compiler/text_records.h"
 #include "analysis/binary_readers.h"
 #include "analysis/input_file.h"
+#include "analysis/record_places.h"
 #include "lint/report.h"
-#include "lint/check_support.h"
 
 namespace scenario::tools {
 namespace {
@@ -23,25 +22,14 @@ LiveView kept(const LiveView* previous, std::string notice) {
   return view;
 }
 
-const RecordTesto* record_row(std::string_view tag) {
-  for (const RecordTesto& row : record_testi())
-    if (tag == row.nome) return &row;
-  return nullptr;
-}
-
-// Where the record that holds a finding's field places its object: the
-// first value of the record that names a cell of the grid.
+// Where the object of the record that holds a finding's field stands on the
+// grid; none for a record that is not placed on it.
 std::optional<int64_t> metres_of(const Analysis& a, const Finding& f) {
-  for (const RecordLetto& r : a.state.letti) {
-    const size_t end = r.campi.empty() ? r.chiave.fine : r.campi.back().fine;
-    if (lint::text_of(r) != f.text || f.span.begin < r.chiave.inizio || f.span.begin > end) continue;
-    const RecordTesto* row = record_row(r.tipo);
-    if (!row) return std::nullopt;
-    for (size_t i = 0; i < r.campi.size() && i < row->campi.size(); ++i)
-      if (row->campi[i].cella != CellaDi::kNessuna && !r.campi[i].testo) return r.campi[i].numero;
-    return std::nullopt;
-  }
-  return std::nullopt;
+  const RecordLetto* r = record_at(a, f.text, f.span.begin);
+  if (!r) return std::nullopt;
+  const std::optional<RoutePlace> place = place_of(*r);
+  if (!place || !place->on_grid) return std::nullopt;
+  return place->from;
 }
 
 std::vector<LiveEntry> entries_of(const Analysis& a) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "support/temp_folder.h"
@@ -119,18 +124,71 @@ TEST(LspFrames, TellsRequestsNotificationsAndRepliesApart) {
   }
 }
 
-// A server in the test process: each message is taken, every compile it
-// starts runs to its end, and what the server wrote meanwhile comes back.
+// What the server writes, as its client reads it: the bytes of each flush.
+// The server flushes once it has written what belongs together (an answer,
+// or the diagnostics of the texts of one compile).
+class Received : public std::streambuf {
+public:
+  // The frames flushed since the last call, once `enough` holds for them.
+  template <class Enough>
+  std::vector<Json> frames(Enough enough) {
+    std::unique_lock lock(mutex_);
+    std::vector<Json> got;
+    const bool arrived = flushed_.wait_for(lock, std::chrono::minutes(2), [&] {
+      got.clear();
+      for (const Frame& f : frames_of(flushed_bytes_)) got.push_back(Json::parse(f.body));
+      return enough(got);
+    });
+    EXPECT_TRUE(arrived) << "the server never wrote what the client waits for";
+    flushed_bytes_.clear();
+    return got;
+  }
+
+protected:
+  int overflow(int c) override {
+    if (c != traits_type::eof()) pending_ += char(c);
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    pending_.append(s, size_t(n));
+    return n;
+  }
+  int sync() override {
+    std::lock_guard lock(mutex_);
+    flushed_bytes_ += pending_;
+    pending_.clear();
+    flushed_.notify_all();
+    return 0;
+  }
+
+private:
+  std::string pending_;  // written by the server, under its own lock
+  std::mutex mutex_;
+  std::condition_variable flushed_;
+  std::string flushed_bytes_;
+};
+
+// A server in the test process, talked to as its client: each message is
+// taken, and what the server wrote comes back. A text opened, changed or
+// saved is compiled on the server's own thread; the client learns the
+// compile is over from the diagnostics published for that text (those of
+// its partner come in the same write), or from the log message that says
+// the notification could not be taken.
 class LspSession {
 public:
   std::vector<Json> send(const Json& message) {
     const bool more = server_.take(tools::lsp::read_incoming(message.dump()));
-    server_.settle();
     if (!more) ended_ = true;
-    std::vector<Json> written;
-    const std::string all = out_.str();
-    for (const Frame& f : frames_of(all.substr(read_))) written.push_back(Json::parse(f.body));
-    read_ = all.size();
+    const std::optional<Json> compiled = compiled_text(message);
+    std::vector<Json> written = received_.frames([&](const std::vector<Json>& got) {
+      if (!compiled) return true;
+      return std::any_of(got.begin(), got.end(), [&](const Json& m) {
+        if (m.value("method", "") == "window/logMessage") return true;
+        return m.value("method", "") == "textDocument/publishDiagnostics" && m["params"]["uri"] == (*compiled)["uri"] &&
+               (!compiled->contains("version") || m["params"].value("version", Json()) == (*compiled)["version"]);
+      });
+    });
+    for (const Json& m : written) follow(message, m);
     return written;
   }
   Json request(const std::string& method, Json params) {
@@ -160,11 +218,31 @@ public:
   bool ended() const { return ended_; }
 
 private:
-  std::ostringstream out_;
+  // The text whose diagnostics a notification will have published ("uri",
+  // and "version" when it names one): none when nothing is compiled for it.
+  std::optional<Json> compiled_text(const Json& message) const {
+    const std::string method = message.value("method", "");
+    const bool compiles =
+        method == "textDocument/didOpen" || method == "textDocument/didChange" || method == "textDocument/didSave";
+    if (!running_ || message.contains("id") || !compiles) return std::nullopt;
+    const Json& document = message["params"]["textDocument"];
+    Json text = {{"uri", document["uri"]}};
+    if (document.contains("version")) text["version"] = document["version"];
+    return text;
+  }
+  // Whether the server now takes notifications, as its answers tell.
+  void follow(const Json& message, const Json& answer) {
+    if (!message.contains("id") || answer.value("id", Json()) != message["id"] || !answer.contains("result")) return;
+    if (message["method"] == "initialize") running_ = true;
+    if (message["method"] == "shutdown") running_ = false;
+  }
+
+  Received received_;
+  std::ostream out_{&received_};
   tools::lsp::Server server_{out_};
-  size_t read_ = 0;
   int id_ = 0;
   bool ended_ = false;
+  bool running_ = false;
 };
 
 // The JSON of `text` with @LINE@ and @SERVICE@ standing for the two URIs.

@@ -1,0 +1,36 @@
+#pragma once
+// Where the records read from a text stand: their bytes in the text, and
+// their place on the route, in metres. The language server and the live page
+// both point at records by these; they come from what the parsers read (the
+// traced records) and the table of the texts' records.
+
+#include <cstdint>
+#include <optional>
+
+#include "analysis/analysis.h"
+#include "compiler/text_records.h"
+
+namespace scenario::tools {
+
+// From the keyword to the end of the last value read for the record.
+ByteSpan record_span(const RecordLetto& r);
+
+// The record read from `text` whose keyword or values hold `offset` (the end
+// of a field counts, so that a cursor just after a value finds it).
+const RecordLetto* record_at(const Analysis& a, TextId text, size_t offset);
+
+// The row of the record table a traced record was read as; none for a line
+// the parsers took for no record.
+const RecordTesto* row_of(const RecordLetto& r);
+
+// Where a record stands on the route: from its first value, or the stretch of
+// its first two for a tunnel. `on_grid` when that value is a place on the
+// grid of 50 m cells (a station's position is not).
+struct RoutePlace {
+  int64_t from = 0;
+  int64_t to = 0;
+  bool on_grid = false;
+};
+std::optional<RoutePlace> place_of(const RecordLetto& r);
+
+}  // namespace scenario::tools
