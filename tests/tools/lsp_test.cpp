@@ -412,6 +412,25 @@ TEST_F(LspServer, PairsARouteWhoseNameHoldsAnUnderscoreByTheLongestLineText) {
   EXPECT_EQ(published[1]["params"]["uri"], uri("A_B_linea.txt"));
 }
 
+// A line text open alone, with two service texts of its route on disk and a
+// file of another kind: it is compiled with the first service text by name,
+// whose own finding is published with it.
+TEST_F(LspServer, ALineTextOpenAlonePairsWithTheFirstServiceTextOnDisk) {
+  const std::string service_text = fixture("service.txt");
+  dir_.write("Prova_A-.txt", edited(service_text, "1000,   125", "1000,   123"));
+  dir_.write("Prova_B-.txt", service_text);
+  dir_.write("Prova_notes.txt", "hello\r\n");
+  session_.initialize();
+  const std::vector<Json> published = session_.open(uri("Prova_linea.txt"), fixture("line.txt"));
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0]["params"]["uri"], uri("Prova_linea.txt"));
+  EXPECT_EQ(published[0]["params"]["diagnostics"], Json::array());
+  EXPECT_EQ(published[1]["params"]["uri"], uri("Prova_A-.txt"));
+  std::vector<std::string> codes;
+  for (const Json& d : published[1]["params"]["diagnostics"]) codes.push_back(d["code"]);
+  EXPECT_EQ(codes, (std::vector<std::string>{"speed-step", "station-in-tunnel"}));  // the second in both texts
+}
+
 TEST_F(LspServer, ColumnsCountUtf16UnitsWhateverTheTextHolds) {
   dir_.write("Prova_linea.txt", fixture("line.txt"));
   session_.initialize();
