@@ -6,9 +6,9 @@
 #   scripts/mutate.sh [-n PER_FOLDER] [-s SEED] [FOLDER...]
 #
 # FOLDER: product folders whose .cpp files are mutated (default: every one
-# that holds product code). For each folder, PER_FOLDER (default 3) lines are
-# drawn at random with SEED (default 33): the same seed, folders and sources
-# give the same mutants. Kinds of change, each on the first match of its line:
+# that holds product code). For each folder, lines are drawn at random with
+# SEED (default 33) until PER_FOLDER (default 3) mutants have built: the same
+# seed, folders and sources give the same mutants. Kinds of change, each on the first match of its line:
 #   delete    a statement line is removed
 #   negate    == becomes != and != becomes ==
 #   boundary  < <= > >= becomes <= < >= >
@@ -83,9 +83,12 @@ candidates() {
     arith) pattern='[]A-Za-z0-9_)] (\+|-) [A-Za-z0-9_(]' ;;
     constant) pattern='(^|[^A-Za-z0-9_."])[0-9]+([^A-Za-z0-9_.x"]|$)' ;;
   esac
+  # A deleted declaration does not compile: those lines are not drawn for delete.
+  local declaration='^[0-9]+:[[:space:]]*(const|auto|static|constexpr|int|unsigned|size_t|bool|char|double|float|u?int[0-9]+_t|std::[A-Za-z_:]+(<[^;]*>)?[[:space:]&*]+[A-Za-z_]+[[:space:]]*(=|\(|\{))'
+  [ "$kind" = delete ] || declaration='^$'
   grep -nE "$pattern" "$file" | grep -vE '^[0-9]+:[[:space:]]*(//|#|\*)' |
     grep -vE '^[0-9]+:[[:space:]]*(return|case|break|continue|static_assert|using|namespace|template)\b' |
-    cut -d: -f1 || true
+    grep -vE "$declaration" | cut -d: -f1 || true
 }
 
 # The sed expression that makes the change on line `n`.
@@ -126,10 +129,11 @@ for folder in "${folders[@]}"; do
     after=$(sed -n "${n}p" "$file")
     [ "$kind" = delete ] && after="(deleted)"
     if [ "$before" = "$after" ]; then restore; continue; fi
-    made=$((made + 1)) count=$((count + 1))
+    count=$((count + 1))
     if ! cmake --build "$build" >/dev/null 2>&1; then
-      outcome=unbuilt failed=
+      outcome=unbuilt failed=  # drawn again: PER_FOLDER counts built mutants
     else
+      made=$((made + 1))
       status=0
       ctest --test-dir "$build" -j2 --timeout 300 >"$build/mutant.log" 2>&1 || status=$?
       failed=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\1 (\2)/p' "$build/mutant.log" | grep -v '(Skipped)' |
