@@ -92,6 +92,21 @@ try {
   renameSync(servicePath + '.gone', servicePath);
   await page.locator('#notice:empty').waitFor({ state: 'attached', ...untilShown });
 
+  // Two warnings: the entry clicked last is the one marked.
+  saveByRename(servicePath, replaced(replaced(originalService, 'velocita,    1000,   125', 'velocita,    1000,   123'),
+                                     'velocita,   67500,   105', 'velocita,   67500,   103'));
+  const first = page.locator('#diagnostics li.warning', { hasText: 'timetable speed 123 km/h' });
+  const second = page.locator('#diagnostics li.warning', { hasText: 'timetable speed 103 km/h' });
+  await first.waitFor(untilShown);
+  await second.waitFor(untilShown);
+  await first.click();
+  await second.click();
+  const selected = page.locator('#diagnostics li.selected');
+  assert.equal(await selected.count(), 1);
+  assert.match(await selected.innerText(), /timetable speed 103 km\/h/);
+  saveByRename(servicePath, originalService);
+  await page.locator('#diagnostics li.none').waitFor(untilShown);
+
   assert.deepEqual(failures, []);
 
   // Without JavaScript the page is the same view, standing still.
