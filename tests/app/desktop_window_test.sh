@@ -41,16 +41,22 @@ trap cleanup EXIT
 # Xvfb picks a free display number and writes it once it accepts clients.
 # -noreset: by default the server resets when its last client leaves, and a
 # client connecting during the reset is refused.
+# The number comes through a FIFO: the read ends when Xvfb writes it, or
+# when Xvfb ends without writing it.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(cat "$work/display")"
+display=
+read -r display <"$work/display" || true
+[ -n "$display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$display"
 
-# Prints the id of the visible window titled exactly $1, waiting up to 60 s (a sanitizer build on a busy machine is slow to start).
+# Prints the id of the visible window titled exactly $1 once it shows, for as
+# long as process $2, which shows it, runs (no time limit: a sanitizer build
+# on a busy machine is slow to start; the suite's timeout ends a hang).
 find_window() {
   local id
-  for _ in $(seq 600); do
+  while kill -0 "$2" 2>/dev/null; do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -58,13 +64,8 @@ find_window() {
   return 1
 }
 
-# Waits up to 60 s for process $1 to end and puts its exit status in $status.
+# Waits for process $1 to end and puts its exit status in $status.
 wait_for_end() {
-  for _ in $(seq 600); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$1" 2>/dev/null && return 1
   status=0
   wait "$1" || status=$?
 }
@@ -74,7 +75,7 @@ dark_fraction() { convert "$1" -colorspace Gray -threshold 40% -negate -format '
 
 check_wait_window() {
   local form geometry fraction
-  if ! form=$(find_window Form1); then
+  if ! form=$(find_window Form1 "$check_pid"); then
     cat "$work/$1.log"
     if kill -0 "$check_pid" 2>/dev/null; then echo "(window_check is still running)"; else echo "(window_check has ended)"; fi
     fail "$1: no window titled Form1"
@@ -89,7 +90,7 @@ check_wait_window() {
 
 close_error_box() {
   local box
-  box=$(find_window scenario) || fail "$1: no error box titled scenario"
+  box=$(find_window scenario "$check_pid") || fail "$1: no error box titled scenario"
   if [ "$1" = return-key ]; then
     xdotool windowfocus --sync "$box" key Return
   else
@@ -107,7 +108,7 @@ for way in return-key ok-click; do
   check_wait_window "$way"
   touch "$dir/continue"
   close_error_box "$way"
-  wait_for_end "$check_pid" || fail "$way: the process did not end after the error box"
+  wait_for_end "$check_pid"
   check_pid=""
   [ "$status" = 1 ] || { cat "$work/$way.log"; fail "$way: exit status $status, expected 1"; }
   leftovers=$(find "$dir" -name '*.dat' -o -name '*.sim')

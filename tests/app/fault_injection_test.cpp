@@ -76,13 +76,23 @@ protected:
       precedenti_[n] = "older " + nuovo.substr(0, nuovo.size() / 2);
       nuovi_[n] = nuovo;
     }
-    FolderRegistrato registro;
-    EsitoRun registrata = esegui_in(registro);
-    if (registrata.stato != 0) {
-      guasto_riferimento_ = "the recorded reference run failed: " + registrata.diagnostica;
-      return;
+    // A run over an older set has operations of its own (the older binary
+    // files kept, then removed): each starting folder is counted apart.
+    for (const auto* iniziali : {&vuoto_, &precedenti_}) {
+      FolderRegistrato registro;
+      registro.files() = *iniziali;
+      EsitoRun registrata = esegui_in(registro);
+      if (registrata.stato != 0) {
+        guasto_riferimento_ = "the recorded reference run failed: " + registrata.diagnostica;
+        return;
+      }
+      operazioni_[iniziali] = registro.operazioni;
     }
-    operazioni_ = registro.operazioni;
+  }
+
+  static const std::vector<FolderRegistrato::Operazione>& operazioni(
+      const std::map<std::string, std::string>& iniziali) {
+    return operazioni_.at(&iniziali);
   }
 
   void SetUp() override {
@@ -91,7 +101,7 @@ protected:
 
   // Runs the program with operation n failing, from a folder holding `iniziali`.
   void prova(long n, bool persistente, const std::map<std::string, std::string>& iniziali) {
-    const auto& op = operazioni_.at(size_t(n - 1));
+    const auto& op = operazioni(iniziali).at(size_t(n - 1));
     const std::string caso = "operation " + std::to_string(n) + " (" + op.tipo + " '" + op.nome + "')" +
                              (persistente ? " and all after it" : "") +
                              (iniziali.empty() ? ", empty folder" : ", folder with an older set");
@@ -157,7 +167,8 @@ protected:
       bool proprio = nome[0] == '.' || testo_descrizione(nome);
       if (!proprio) continue;
       // A delete that fails leaves its file: an older binary file kept while the set was renamed.
-      const bool cancellazione_fallita = op.tipo == "delete" && op.nome == nome;
+      const bool cancellazione_fallita = op.tipo == "delete" && nome_finale(op.nome) == nome_finale(nome) &&
+                                         (op.nome[0] == '.') == (nome[0] == '.');
       if (!persistente && !cancellazione_fallita) ADD_FAILURE() << nome << " remains";
       if (nome[0] == '.') ++scratch;
     }
@@ -167,40 +178,44 @@ protected:
   static inline std::string guasto_riferimento_;
   static inline std::map<std::string, std::string> vuoto_;
   static inline std::map<std::string, std::string> precedenti_, nuovi_;
-  static inline std::vector<FolderRegistrato::Operazione> operazioni_;
+  static inline std::map<const std::map<std::string, std::string>*, std::vector<FolderRegistrato::Operazione>>
+      operazioni_;
 };
 
 TEST_F(IniezioneGuasti, TheCountingRunSeesEveryKindOfOperation) {
   std::set<std::string> tipi;
-  for (const auto& op : operazioni_) tipi.insert(op.tipo);
-  EXPECT_EQ(tipi, (std::set<std::string>{"create", "delete", "flush", "read", "rename", "write"}));
-  MemoryFolder memoria;
-  FaultyFolder conta(memoria);
-  esegui_in(conta);
-  EXPECT_EQ(conta.operations(), long(operazioni_.size()));
+  for (const auto& op : operazioni(precedenti_)) tipi.insert(op.tipo);
+  EXPECT_EQ(tipi, (std::set<std::string>{"create", "delete", "flush", "keep", "read", "rename", "write"}));
+  for (const auto* iniziali : {&vuoto_, &precedenti_}) {
+    MemoryFolder memoria;
+    memoria.files() = *iniziali;
+    FaultyFolder conta(memoria);
+    esegui_in(conta);
+    EXPECT_EQ(conta.operations(), long(operazioni(*iniziali).size()));
+  }
 }
 
 // Every kept file is flushed before it takes its name; the description
 // texts, deleted as soon as they are read, never are.
 TEST_F(IniezioneGuasti, KeptFilesAreFlushedAndTheDescriptionTextsAreNot) {
   std::set<std::string> flushed;
-  for (const auto& op : operazioni_)
+  for (const auto& op : operazioni(vuoto_))
     if (op.tipo == "flush") flushed.insert(nome_finale(op.nome));
   const std::vector<std::string> uscite = nomi_uscita();
   const std::set<std::string> kept(uscite.begin(), uscite.end());
   EXPECT_EQ(flushed, kept);
-  for (const auto& op : operazioni_)
+  for (const auto& op : operazioni(vuoto_))
     EXPECT_FALSE(op.tipo == "flush" && testo_descrizione(nome_finale(op.nome))) << op.nome;
 }
 
 TEST_F(IniezioneGuasti, OneFailingOperation) {
   for (const auto* iniziali : {&vuoto_, &precedenti_})
-    for (long n = 1; n <= long(operazioni_.size()); ++n) prova(n, false, *iniziali);
+    for (long n = 1; n <= long(operazioni(*iniziali).size()); ++n) prova(n, false, *iniziali);
 }
 
 TEST_F(IniezioneGuasti, EveryOperationFailingFromOneOn) {
   for (const auto* iniziali : {&vuoto_, &precedenti_})
-    for (long n = 1; n <= long(operazioni_.size()); ++n) prova(n, true, *iniziali);
+    for (long n = 1; n <= long(operazioni(*iniziali).size()); ++n) prova(n, true, *iniziali);
 }
 
 }  // namespace

@@ -42,18 +42,34 @@ run own "$work/own"
 expect own 0 ""
 for f in "${outputs[@]}"; do [ -s "$work/own/$f" ] || fail "own: '$f' not written"; done
 
-# --output and -o: the same bytes in the folder given, nothing beside the program.
-for flag in --output -o; do
-  fresh "prog$flag" && mkdir "$work/out$flag"
-  run "to$flag" "$work/prog$flag" "$flag" "$work/out$flag"
-  expect "to$flag" 0 ""
-  only_program "$work/prog$flag"
+# --output DIR, --output=DIR and -o DIR: the same bytes in the folder given,
+# nothing beside the program.
+for flag in --output --output= -o; do
+  way=${flag/=/-equals}  # no "=" in a path: env would take it for a variable
+  fresh "prog$way" && mkdir "$work/out$way"
+  if [ "$flag" = --output= ]; then
+    run "to$way" "$work/prog$way" "--output=$work/out$way"
+  else
+    run "to$way" "$work/prog$way" "$flag" "$work/out$way"
+  fi
+  expect "to$way" 0 ""
+  only_program "$work/prog$way"
   for path in "$work/own"/*; do
     f=$(basename "$path")
     [ "$f" = scenario ] && continue
-    cmp -s "$work/own/$f" "$work/out$flag/$f" || fail "$flag: '$f' differs from the run in its own folder"
+    cmp -s "$work/own/$f" "$work/out$way/$f" || fail "$flag: '$f' differs from the run in its own folder"
   done
 done
+
+# A run that fails after taking the folder: a file it must write cannot be
+# replaced (a folder stands at its name). The real program's exit status is 1,
+# it names the file, and it takes its description texts away again.
+fresh failing && mkdir -p "$work/failing-out/Valmora - Dorvane_ICN 853_note.txt/inside"
+run failing "$work/failing" --output "$work/failing-out"
+expect failing 1 "scenario: cannot write 'Valmora - Dorvane_ICN 853_note.txt': Is a directory"
+[ "$(ls -A "$work/failing-out")" = "Valmora - Dorvane_ICN 853_note.txt" ] ||
+  fail "failing run: left $(ls -A "$work/failing-out" | tr '\n' ' ')"
+only_program "$work/failing"
 
 # Refusals: exit status, message, and no file anywhere.
 fresh refuse && touch "$work/a-file"
@@ -67,6 +83,7 @@ done <<TABLE
 missing|64|scenario: output folder '$work/nowhere' does not exist|--output $work/nowhere
 a-file|64|scenario: output folder '$work/a-file' is not a folder|-o $work/a-file
 no-folder|64|scenario: option --output needs a folder\nTry 'scenario --help'.|--output
+empty-folder|64|scenario: option --output needs a folder\nTry 'scenario --help'.|--output=
 unknown|64|scenario: unknown option '--frobnicate'\nTry 'scenario --help'.|--frobnicate
 stray|64|scenario: unexpected argument 'now'\nTry 'scenario --help'.|now
 twice|64|scenario: option --output given twice\nTry 'scenario --help'.|-o $work -o $work
@@ -118,10 +135,16 @@ done
 [ "$(ls -A "$work/many" | wc -l)" = "$(ls -A "$work/own" | wc -l)" ] || fail "concurrent runs left: $(ls -A "$work/many")"
 for f in "${outputs[@]}"; do cmp -s "$work/own/$f" "$work/many/$f" || fail "concurrent runs: '$f' differs"; done
 
+# The holder takes the folder's lock, says so through one FIFO and keeps the
+# lock until the test writes into the other: no step depends on how fast the
+# machine is.
 fresh held
-flock "$work/held" -c "sleep 2" &
+mkfifo "$work/held-taken" "$work/held-release" "$work/waited-err"
+(flock "$work/held" bash -c 'echo taken >"$1" && read -r _ <"$2"' holder "$work/held-taken" "$work/held-release" ||
+  echo "failed" >"$work/held-taken") &
 holder=$!
-sleep 0.5
+read -r taken <"$work/held-taken"
+[ "$taken" = taken ] || fail "the holder did not take the lock"
 run nowait "$work/held" --no-wait
 expect nowait 1 "scenario: cannot lock '$work/held': another run is writing into it"
 only_program "$work/held"
@@ -140,9 +163,21 @@ for sheet in "$work/own|$work/held/sheet.svg" "$work/held|$work/sheet.svg"; do
     fail "sheet --no-wait ($sheet): $(cat "$work/sheet-nowait.err")"
   [ -e "${sheet#*|}" ] && fail "sheet --no-wait ($sheet): a sheet was written"
 done
-run waited "$work/held"
-expect waited 0 "scenario: waiting for another run writing into '$work/held'"
-wait "$holder"
+# A run that waits: it says so, and ends well once the holder lets go.
+(cd "$work" && exec env -u DISPLAY "$work/held/scenario" >/dev/null 2>"$work/waited-err") &
+waiter=$!
+exec 8<"$work/waited-err"
+read -r said <&8
+[ "$said" = "scenario: waiting for another run writing into '$work/held'" ] || fail "waiting run: $said"
+echo release >"$work/held-release"
+wait "$holder" || fail "the holder failed"
+rest=$(cat <&8)
+exec 8<&-
+status=0
+wait "$waiter" || status=$?
+[ "$status" = 0 ] || fail "waiting run: exit status $status ($rest)"
+[ -z "$rest" ] || fail "waiting run: $rest"
+for f in "${outputs[@]}"; do [ -s "$work/held/$f" ] || fail "waiting run: '$f' not written"; done
 
 # The installed program, from a staging prefix.
 cmake --install "$build" --prefix "$work/stage" >/dev/null || fail "cmake --install failed"

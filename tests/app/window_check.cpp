@@ -50,9 +50,8 @@ public:
 
   void mostra_attesa() override {
     interna_.mostra_attesa();
-    auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(segnale_) && std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // No time limit: the test's cleanup ends this process if the signal never comes.
+    while (!std::filesystem::exists(segnale_)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   void mostra_errore(const std::string& testo) override { interna_.mostra_errore(testo); }
   [[noreturn]] void termina(int stato) override {

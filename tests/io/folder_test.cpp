@@ -44,6 +44,45 @@ TEST(ReplaceFile, ReportsTheFileAndTheSystemReason) {
   }
 }
 
+// A set of three replacing an older set on disk, with each operation of the
+// replace failing in turn (the second and third renames among them): the
+// folder holds the older set and nothing else. A new file of a set that had
+// no older one is taken away again.
+TEST(ReplaceFiles, AFailureAtAnyOperationLeavesTheOlderSet) {
+  const std::vector<std::string> names = {"a.dat", "b.sim", "c.dat"};
+  std::vector<FileToReplace> set;
+  for (const std::string& n : names) set.push_back({n, [n](const ByteSink& put) { put("newer " + n); }});
+  for (bool older_c : {true, false}) {
+    test::TempFolder probe;
+    DiskFolder counted(probe.path());
+    FaultyFolder counting(counted);
+    for (const std::string& n : names)
+      if (n != "c.dat" || older_c) probe.write(n, "older " + n);
+    replace_files(counting, set);
+    ASSERT_GT(counting.operations(), 9);
+    for (long n = 1; n <= counting.operations(); ++n) {
+      SCOPED_TRACE("operation " + std::to_string(n) + (older_c ? "" : ", no older c.dat"));
+      test::TempFolder dir;
+      std::vector<std::string> left;
+      for (const std::string& name : names)
+        if (name != "c.dat" || older_c) dir.write(name, "older " + name), left.push_back(name);
+      DiskFolder disk(dir.path());
+      FaultyFolder faulty(disk);
+      faulty.fail_at(n);
+      try {
+        replace_files(faulty, set);
+      } catch (const FolderError&) {
+      }
+      // A failure after the whole set is renamed (removing a kept older file)
+      // leaves the new set, and that older file hidden beside it.
+      const bool new_set = dir.read("a.dat") == "newer a.dat";
+      for (const std::string& name : left) EXPECT_EQ(dir.read(name), (new_set ? "newer " : "older ") + name);
+      if (new_set) continue;
+      EXPECT_EQ(dir.names(), left);
+    }
+  }
+}
+
 // The open descriptors of this process.
 size_t open_descriptors() {
   return size_t(

@@ -36,6 +36,12 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wvalue-wraps]\n"
        "segnale,    3100,   2, 4000, 0,  0, 0,    2,  4,0,0, 0\n"
        "                       ^\n"},
+      {"value-wraps", Text::kService, "segnale,    3100,   2, 4, 0,  0, 0,    2,",
+       "segnale,    3100,   2, 4, 0,  0, 0,   20,", "segnale,    3100,   2, 4, 0,  0, 0,   19,",
+       "service.txt:34:21: warning: the approach mark (sx x 3 + dx) x 10 + 4 comes to 264, more than one byte hold: "
+       "stored as 8 [-Wvalue-wraps]\n"
+       "segnale,    3100,   2, 4, 0,  0, 0,   20,  4,0,0, 0\n"
+       "                    ^\n"},
       {"speed-step", Text::kService, "velocita,    1000,   125", "velocita,    1000,   123", "velocita,    1000,   120",
        "service.txt:12:22: warning: timetable speed 123 km/h is kept in 5 km/h steps: it becomes 125 km/h "
        "[-Wspeed-step]\n"
@@ -137,6 +143,44 @@ TEST_F(Lint, EachCheckFindsItsCaseAndLeavesItsNearMissAlone) {
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "");
   }
+}
+
+// The same texts with CR-only line endings, which the reader takes as well:
+// every finding is the same, on the same line and column.
+TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
+  const auto cr_only = [](std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at + 1, 1);
+    return text;
+  };
+  for (const LintCase& c : lint_cases()) {
+    SCOPED_TRACE(c.check + (" <- " + c.to));
+    write_edited(c.text, c.from, c.to);
+    write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));
+    ToolRun found = run_tool({"lint", "line.txt", "service.txt"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, c.expected);
+    EXPECT_EQ(found.err, "");
+  }
+}
+
+// A station record that the service text ends in, before its name: error 25,
+// and the timetable time it did read is still checked.
+TEST_F(Lint, ARecordTheTextEndsInIsStillChecked) {
+  std::string service = built_in_service_text();
+  service = service.substr(0, service.find("stazione,   71400,")) +
+            "stazione,   71400,  2,  700,  1, 1, 1,  1,1,0,  2,1,1,    0,   2,30, 0";
+  write_texts(built_in_line_text(), service);
+  ToolRun run = run_tool({"lint", "line.txt", "service.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out,
+            "service.txt:31:71: error 25: run-time fault while reading a description text (read past the end of the "
+            "text)\n"
+            "stazione,   71400,  2,  700,  1, 1, 1,  1,1,0,  2,1,1,    0,   2,30, 0\n"
+            "                                                                      ^\n"
+            "service.txt:31:64: warning: timetable time 2:30:00 is not after the 2:39:00 of the station at 0 m "
+            "[-Wstation-times]\n"
+            "stazione,   71400,  2,  700,  1, 1, 1,  1,1,0,  2,1,1,    0,   2,30, 0\n"
+            "                                                               ^\n");
 }
 
 TEST_F(Lint, EveryCheckHasACase) {

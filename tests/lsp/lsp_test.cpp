@@ -8,6 +8,17 @@
 #include <optional>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SCENARIO_LEAK_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCENARIO_LEAK_SANITIZER 1
+#endif
+#endif
+#ifdef SCENARIO_LEAK_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "support/temp_folder.h"
 #include "support/tool_harness.h"
 #include "lsp/messages.h"
@@ -479,6 +490,25 @@ TEST_F(LspServer, PairsARouteWhoseNameHoldsAnUnderscoreByTheLongestLineText) {
   EXPECT_EQ(published[1]["params"]["uri"], uri("A_B_linea.txt"));
 }
 
+// A line text open alone, with two service texts of its route on disk and a
+// file of another kind: it is compiled with the first service text by name,
+// whose own finding is published with it.
+TEST_F(LspServer, ALineTextOpenAlonePairsWithTheFirstServiceTextOnDisk) {
+  const std::string service_text = fixture("service.txt");
+  dir_.write("Prova_A-.txt", edited(service_text, "1000,   125", "1000,   123"));
+  dir_.write("Prova_B-.txt", service_text);
+  dir_.write("Prova_notes.txt", "hello\r\n");
+  session_.initialize();
+  const std::vector<Json> published = session_.open(uri("Prova_linea.txt"), fixture("line.txt"));
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0]["params"]["uri"], uri("Prova_linea.txt"));
+  EXPECT_EQ(published[0]["params"]["diagnostics"], Json::array());
+  EXPECT_EQ(published[1]["params"]["uri"], uri("Prova_A-.txt"));
+  std::vector<std::string> codes;
+  for (const Json& d : published[1]["params"]["diagnostics"]) codes.push_back(d["code"]);
+  EXPECT_EQ(codes, (std::vector<std::string>{"speed-step", "station-in-tunnel"}));  // the second in both texts
+}
+
 TEST_F(LspServer, ColumnsCountUtf16UnitsWhateverTheTextHolds) {
   dir_.write("Prova_linea.txt", fixture("line.txt"));
   session_.initialize();
@@ -509,6 +539,50 @@ TEST_F(LspServer, ATextAboveTheLimitIsRefusedNotCompiled) {
             "the text holds 67108865 characters, more than the 64 MiB a description text may hold: it is not compiled");
   EXPECT_EQ(session_.request("textDocument/documentSymbol", {{"textDocument", {{"uri", service}}}})["error"]["code"],
             -32803);
+}
+
+// The memory this process holds in RAM, in bytes.
+size_t resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  size_t kb = 0;
+  while (status >> key)
+    if (key == "VmRSS:" && status >> kb) return kb * 1024;
+  return 0;
+}
+
+// The server compiles on every change for as long as the editor is open, so
+// each compile gives back what it took: the built-in route's track plan alone
+// is 1.6 MB a compile. Under AddressSanitizer, which holds freed memory back
+// for a while, LeakSanitizer is asked instead of the resident size.
+TEST_F(LspServer, EveryChangeGivesItsMemoryBack) {
+  dir_.write("Valmora_linea.txt", built_in_line_text());
+  session_.initialize();
+  const std::string service = uri("Valmora_ICN 853-.txt");
+  const std::string text = built_in_service_text();
+  const std::string finding = edited(text, "velocita,    1000,   125", "velocita,    1000,   123");
+  ASSERT_NE(finding, text);
+  const std::vector<Json> first = session_.open(service, text);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]["params"]["diagnostics"], Json::array());
+  int version = 1;
+  const auto change = [&] {
+    const std::vector<Json> published = session_.change(service, version % 2 ? finding : text, version + 1);
+    ++version;
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published[0]["params"]["diagnostics"].size(), version % 2 ? 0u : 1u) << version;
+  };
+  for (int i = 0; i < 6; ++i) change();
+  const size_t before = resident_bytes();
+  for (int i = 0; i < 30; ++i) change();
+#ifdef SCENARIO_LEAK_SANITIZER
+  (void)before;
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found blocks no one holds (see its report)";
+#else
+  const size_t after = resident_bytes();
+  ASSERT_GT(before, 0u);
+  EXPECT_LT(after, before + (size_t(16) << 20)) << "30 compiles kept " << (after - before) / 1024 << " KB";
+#endif
 }
 
 TEST(LspStream, AnswersBrokenFramesAndEndsWithTheExitStatus) {

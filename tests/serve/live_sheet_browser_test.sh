@@ -28,13 +28,12 @@ service="$work/texts/Valmora - Dorvane_ICN 853-.txt"
 # Served from the texts' folder, by their names, as an author would type them.
 (cd "$work/texts" && exec "$tool" serve "$(basename "$line")" "$(basename "$service")") >"$work/out" 2>"$work/err" &
 server=$!
+# Its address, once it prints it; if it ends first, that is the failure.
 url=
-for _ in $(seq 100); do
-  url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$work/out" || true)
-  [ -n "$url" ] && break
+until url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$work/out"); do
+  kill -0 "$server" 2>/dev/null || { echo "serve ended without printing its address"; cat "$work/out" "$work/err"; exit 1; }
   sleep 0.1
 done
-[ -n "$url" ] || { echo "serve printed no address"; cat "$work/out" "$work/err"; exit 1; }
 
 CHROMIUM=$chromium timeout 120 node "$here/live_sheet/browser.mjs" "$url" "$line" "$service" "${SCREENSHOT:-}"
 

@@ -4,12 +4,15 @@
 #include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -68,18 +71,14 @@ public:
     while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
     return line;
   }
-  // The exit status after `signal`, or -1 when it has not ended within 5 s.
+  // The exit status after `signal`, once the server has ended (a server
+  // that never does is ended by the suite's timeout, a failure).
   int stop(int signal) {
     kill(pid_, signal);
-    for (int i = 0; i < 500; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
 private:
@@ -87,6 +86,15 @@ private:
   int out_ = -1;
   std::string first_line_;
 };
+
+// A client of the server that waits for each answer as long as it takes: the
+// library's own limit is 5 s, which a compile on a loaded machine can pass.
+// A server that never answers is ended by the suite's timeout.
+std::unique_ptr<httplib::Client> client_of(const Server& server) {
+  auto client = std::make_unique<httplib::Client>("127.0.0.1", server.port());
+  client->set_read_timeout(std::chrono::hours(1));
+  return client;
+}
 
 class Serve : public ::testing::Test {
 protected:
@@ -125,7 +133,8 @@ TEST_F(Serve, ListensOnLoopbackOnly) {
 
 TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
   Server server(dir_.path());
-  httplib::Client client("127.0.0.1", server.port());
+  const std::unique_ptr<httplib::Client> owned = client_of(server);
+  httplib::Client& client = *owned;
   httplib::Result page = client.Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
@@ -154,7 +163,8 @@ TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
 
 TEST_F(Serve, RefusesRequestsAddressedToAnotherName) {
   Server server(dir_.path());
-  httplib::Client client("127.0.0.1", server.port());
+  const std::unique_ptr<httplib::Client> owned = client_of(server);
+  httplib::Client& client = *owned;
   httplib::Result r = client.Get("/", {{"Host", "rebound.example:" + std::to_string(server.port())}});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 403);
@@ -167,21 +177,28 @@ TEST_F(Serve, RefusesRequestsAddressedToAnotherName) {
 
 TEST_F(Serve, StreamsTheViewAndStopsWithAStreamOpen) {
   Server server(dir_.path());
-  httplib::Client client("127.0.0.1", server.port());
+  const std::unique_ptr<httplib::Client> owned = client_of(server);
+  httplib::Client& client = *owned;
   std::mutex mutex;
+  std::condition_variable changed;
   std::string received;
+  bool stream_ended = false;
   std::thread reader([&] {
     client.Get("/events", [&](const char* data, size_t length) {
       std::lock_guard lock(mutex);
       received.append(data, length);
+      changed.notify_all();
       return true;
     });
-  });
-  const auto first_event = [&] {
     std::lock_guard lock(mutex);
-    return received.find("\n\n") != std::string::npos;
-  };
-  for (int i = 0; i < 200 && !first_event(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stream_ended = true;
+    changed.notify_all();
+  });
+  {
+    // The server is stopped once the first event is in, or the stream has ended without one.
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stream_ended || received.find("\n\n") != std::string::npos; });
+  }
   EXPECT_EQ(server.stop(SIGTERM), 0);
   reader.join();
   ASSERT_TRUE(received.starts_with("retry: 1000\ndata: {")) << received.substr(0, 80);
@@ -211,14 +228,17 @@ TEST_F(Serve, RefusesTextsInAFolderThatDoesNotExist) {
 }
 
 TEST_F(Serve, OpensThePageWithXdgOpen) {
+  // The stand-in writes what it was asked to open into a FIFO, which the test
+  // reads: the read ends when the stand-in has run.
   dir_.write("xdg-open", "#!/bin/sh\necho \"$1\" >\"${0%/*}/opened\"\n");
   std::filesystem::permissions(dir_.path() / "xdg-open", std::filesystem::perms::owner_all);
+  ASSERT_EQ(mkfifo((dir_.path() / "opened").c_str(), 0600), 0);
   const std::string path = "PATH=" + dir_.path().string();
   Server server(dir_.path(), {"--open"}, path.c_str());
-  const auto opened = [&] { return dir_.exists("opened") && dir_.read("opened").ends_with("\n"); };
-  for (int i = 0; i < 500 && !opened(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(opened());
-  EXPECT_EQ(dir_.read("opened"), "http://127.0.0.1:" + std::to_string(server.port()) + "/\n");
+  std::ifstream fifo(dir_.path() / "opened");
+  std::string opened;
+  std::getline(fifo, opened);
+  EXPECT_EQ(opened, "http://127.0.0.1:" + std::to_string(server.port()) + "/");
   EXPECT_EQ(server.stop(SIGTERM), 0);
 }
 

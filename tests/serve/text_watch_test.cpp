@@ -11,13 +11,16 @@
 namespace scenario::test {
 namespace {
 
-// Whether the watch reports a change within a second.
+// Whether the watch reports a change. The system queues a watch's events
+// while the save itself runs, so they are all there when it has returned:
+// nothing is waited for, and a save of another file is known at once not to
+// be reported.
 bool seen(tools::TextWatch& watch) {
   pollfd fd{watch.fd(), POLLIN, 0};
-  for (int i = 0; i < 10; ++i) {
-    if (::poll(&fd, 1, 100) > 0 && watch.changed()) return true;
-  }
-  return false;
+  const bool readable = ::poll(&fd, 1, 0) > 0;
+  const bool ours = watch.changed();
+  EXPECT_TRUE(readable || !ours) << "a change reported while the descriptor was not readable";
+  return ours;
 }
 
 TEST(TextWatch, SeesEverySaveOfAWatchedTextAndNothingElse) {

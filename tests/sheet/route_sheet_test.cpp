@@ -127,6 +127,31 @@ TEST_F(RouteSheet, MatchesTheReferenceSheetByteForByte) {
          "scripts/regenerate-route-sheet.sh and review the new picture";
 }
 
+// A route without a gradient: its elevation line lies flat along the foot of
+// its band, each point a number, as on a route that climbs from the start.
+TEST_F(RouteSheet, DrawsTheElevationOfAFlatRouteAlongTheFootOfItsBand) {
+  const std::string svg = compile_and_draw(edited(read_reference("line.txt"), "pendenza,   2000,    6", ""),
+                                           read_reference("service.txt"));
+  const std::string reference = read_reference("sheet.svg");
+  // The points of the elevation line, the one drawn in green; it starts at 0 on every route.
+  const auto points = [](const std::string& drawing) {
+    const size_t line = drawing.rfind("<polyline", drawing.find("stroke=\"#2e7d32\" stroke-width=\"1.2\""));
+    const size_t start = drawing.find('"', drawing.find("points=", line)) + 1;
+    return drawing.substr(start, drawing.find('"', start) - start);
+  };
+  const std::string flat = points(svg);
+  const std::string foot = points(reference).substr(0, points(reference).find(' '));
+  ASSERT_FALSE(flat.empty());
+  std::istringstream each(flat);
+  std::string point;
+  int n = 0;
+  while (each >> point) {
+    ++n;
+    EXPECT_EQ(point.substr(point.find(',')), foot.substr(foot.find(','))) << "point " << n << ": " << point;
+  }
+  EXPECT_GT(n, 100);
+}
+
 // A grid file can hold any table index in a board cell: the board is drawn
 // with no text and nothing outside the table is read.
 TEST(RouteSheetBounds, DrawsABoardWhoseTableIndexIsOutsideTheTable) {

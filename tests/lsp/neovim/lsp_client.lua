@@ -15,10 +15,12 @@ end
 
 vim.cmd('edit ' .. vim.fn.fnameescape(text))
 local buf = vim.api.nvim_get_current_buf()
+local ended = false
 local client = vim.lsp.start_client({
   name = 'scenario',
   cmd = { tool, 'lsp' },
   root_dir = vim.fn.fnamemodify(text, ':h'),
+  on_exit = function() ended = true end,
 })
 if not client then
   table.insert(lines, 'the client did not start')
@@ -26,10 +28,20 @@ if not client then
 end
 vim.lsp.buf_attach_client(buf, client)
 
-if not vim.wait(20000, function() return #vim.diagnostic.get(buf) > 0 end, 20) then
-  table.insert(lines, 'no diagnostics within 20 s')
-  finish(1)
+-- Waits until `done()` holds, for as long as that takes: the end of the
+-- server, not a time limit, is what fails a wait (the script that runs this
+-- bounds the whole session).
+local function wait_for(what, done)
+  while not done() do
+    if ended then
+      table.insert(lines, 'the server ended while waiting for ' .. what)
+      finish(1)
+    end
+    vim.wait(1000, done, 20)
+  end
 end
+
+wait_for('diagnostics', function() return #vim.diagnostic.get(buf) > 0 end)
 local severity = { 'error', 'warning', 'information', 'hint' }
 local diagnostics = vim.diagnostic.get(buf)
 table.sort(diagnostics, function(a, b) return a.lnum < b.lnum or (a.lnum == b.lnum and a.col < b.col) end)
@@ -43,17 +55,17 @@ end
 local first = diagnostics[1]
 local line_text = vim.api.nvim_buf_get_lines(buf, first.lnum, first.lnum + 1, false)[1]
 local character = vim.str_utfindex(line_text, first.col)
-local answers = vim.lsp.buf_request_sync(buf, 'textDocument/hover', {
+local answer
+vim.lsp.buf_request(buf, 'textDocument/hover', {
   textDocument = { uri = vim.uri_from_bufnr(buf) },
   position = { line = first.lnum, character = character },
-}, 20000)
-for _, answer in pairs(answers or {}) do
-  if answer.result then
-    table.insert(lines, 'hover:')
-    for _, l in ipairs(vim.split(answer.result.contents.value, '\n', true)) do table.insert(lines, l) end
-  end
+}, function(err, result) answer = { err = err, result = result } end)
+wait_for('the hover', function() return answer ~= nil end)
+if answer.result then
+  table.insert(lines, 'hover:')
+  for _, l in ipairs(vim.split(answer.result.contents.value, '\n', true)) do table.insert(lines, l) end
 end
 
 vim.lsp.stop_client(client)
-vim.wait(5000, function() return vim.lsp.client_is_stopped(client) end, 20)
+while not ended do vim.wait(1000, function() return ended end, 20) end
 finish(0)

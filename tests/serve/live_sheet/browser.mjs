@@ -1,6 +1,8 @@
 // Drives the live route sheet in Chromium: the page of the built-in texts,
 // then saves over the texts while the page stays open and checks that each
-// save shows within two seconds, without a reload.
+// save shows, without a reload. Every wait ends on what the page shows, never
+// on a time limit: the script that runs this bounds the whole session, and
+// how fast a save shows is for the benchmarks to measure.
 //   node browser.mjs URL LINE_TEXT SERVICE_TEXT [SCREENSHOT]
 import { chromium } from 'playwright-core';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
@@ -10,7 +12,7 @@ const [url, linePath, servicePath, screenshot] = process.argv.slice(2);
 const originalLine = readFileSync(linePath, 'latin1');
 const originalService = readFileSync(servicePath, 'latin1');
 const summary = 'route 73500 m \u00b7 10 stations \u00b7 25 signals \u00b7 scenario codes 30208 / 2229';
-const withinTwoSeconds = { timeout: 2000 };
+const untilShown = { timeout: 0 };
 
 // An editor's save: a new file renamed over the old one.
 function saveByRename(path, text) {
@@ -26,6 +28,7 @@ function replaced(text, from, to) {
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM, args: ['--no-sandbox'] });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 600 } });
+  page.setDefaultTimeout(0);
   const failures = [];
   page.on('pageerror', e => failures.push(e.message));
   page.on('console', m => { if (m.type() === 'error') failures.push(m.text()); });
@@ -44,7 +47,7 @@ try {
   assert.equal(await page.evaluate(() => window.scrollY), 300);
   saveByRename(servicePath, replaced(originalService, 'velocita,    1000,   125', 'velocita,    1000,   123'));
   const warning = page.locator('#diagnostics li.warning', { hasText: '-Wspeed-step' });
-  await warning.waitFor(withinTwoSeconds);
+  await warning.waitFor(untilShown);
   assert.match(await warning.innerText(), /_ICN 853-\.txt:12:22: warning: timetable speed 123 km\/h/);
   assert.equal(await page.evaluate(() => window.notReloaded && window.scrollY), 300);
 
@@ -60,7 +63,7 @@ try {
   // A station named with markup shows the markup as text.
   saveByRename(servicePath, replaced(originalService, ', Valmora\r\n', ', <b>Val</b>&amp;\r\n'));
   const markup = page.locator('#sheet svg g.station text', { hasText: '<b>Val</b>&amp;' });
-  await markup.waitFor(withinTwoSeconds);
+  await markup.waitFor(untilShown);
   assert.equal(await markup.count(), 1);
   assert.equal(await page.locator('#sheet b, #diagnostics b').count(), 0);
 
@@ -68,31 +71,47 @@ try {
   writeFileSync(linePath, replaced(originalLine, 'lunghezza percorso,    73500', 'lunghezza percorso,    2000000'),
                 'latin1');
   const error = page.locator('#diagnostics li.error', { hasText: 'route length above 1,000,000 m' });
-  await error.waitFor(withinTwoSeconds);
+  await error.waitFor(untilShown);
   assert.match(await error.innerText(), /Valmora - Dorvane_linea\.txt:2:24: error 1: route length above 1,000,000 m/);
   assert.equal(await page.locator('#sheet svg').count(), 0);
   assert.match(await page.locator('#notice').innerText(), /left no track grid/);
 
   // Mended: the sheet comes back and the error goes.
   saveByRename(linePath, originalLine);
-  await page.locator('#sheet svg g.station').first().waitFor(withinTwoSeconds);
+  await page.locator('#sheet svg g.station').first().waitFor(untilShown);
   assert.equal(await page.locator('#sheet svg g.station').count(), 10);
   assert.equal(await error.count(), 0);
 
   // Missing for a moment: a notice, and the last sheet stays.
   saveByRename(servicePath, originalService);
-  await page.locator('#diagnostics li.none').waitFor(withinTwoSeconds);
+  await page.locator('#diagnostics li.none').waitFor(untilShown);
   writeFileSync(servicePath + '.moved', originalService, 'latin1');
   renameSync(servicePath, servicePath + '.gone');
-  await page.locator('#notice', { hasText: 'is missing' }).waitFor(withinTwoSeconds);
+  await page.locator('#notice', { hasText: 'is missing' }).waitFor(untilShown);
   assert.equal(await page.locator('#sheet svg g.station').count(), 10);
   renameSync(servicePath + '.gone', servicePath);
-  await page.locator('#notice:empty').waitFor({ state: 'attached', ...withinTwoSeconds });
+  await page.locator('#notice:empty').waitFor({ state: 'attached', ...untilShown });
+
+  // Two warnings: the entry clicked last is the one marked.
+  saveByRename(servicePath, replaced(replaced(originalService, 'velocita,    1000,   125', 'velocita,    1000,   123'),
+                                     'velocita,   67500,   105', 'velocita,   67500,   103'));
+  const first = page.locator('#diagnostics li.warning', { hasText: 'timetable speed 123 km/h' });
+  const second = page.locator('#diagnostics li.warning', { hasText: 'timetable speed 103 km/h' });
+  await first.waitFor(untilShown);
+  await second.waitFor(untilShown);
+  await first.click();
+  await second.click();
+  const selected = page.locator('#diagnostics li.selected');
+  assert.equal(await selected.count(), 1);
+  assert.match(await selected.innerText(), /timetable speed 103 km\/h/);
+  saveByRename(servicePath, originalService);
+  await page.locator('#diagnostics li.none').waitFor(untilShown);
 
   assert.deepEqual(failures, []);
 
   // Without JavaScript the page is the same view, standing still.
   const still = await browser.newContext({ javaScriptEnabled: false });
+  still.setDefaultTimeout(0);
   const stillPage = await still.newPage();
   await stillPage.goto(url);
   assert.equal(await stillPage.locator('#sheet svg g.station').count(), 10);
