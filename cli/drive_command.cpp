@@ -67,10 +67,6 @@ drive::TrainProfile read_profile(const std::string& path) {
   return drive::parse_train_profile(*bytes);
 }
 
-std::string clock_or_dash(const std::optional<double>& seconds) {
-  return seconds ? drive::clock_text(*seconds) : "-";
-}
-
 std::string margin_text(const std::optional<double>& margin) {
   if (!margin) return "";
   char text[32];
@@ -94,8 +90,8 @@ void print_timetable(std::ostream& out, const std::vector<drive::StationTime>& s
   std::vector<std::array<std::string, 5>> rows = {{"station", "position", "scheduled", "earliest", "margin"}};
   for (const drive::StationTime& s : stations)
     rows.push_back({cp1252_a_utf8(s.name), std::to_string(std::lround(s.position)) + " m",
-                    clock_or_dash(s.scheduled ? std::optional<double>(*s.scheduled) : std::nullopt),
-                    drive::clock_text(s.earliest), margin_text(s.margin)});
+                    s.scheduled ? drive::clock_text(*s.scheduled) : "-", drive::clock_text(s.earliest),
+                    margin_text(s.margin)});
   std::array<size_t, 5> widths{};
   for (const auto& row : rows)
     for (size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], width(row[k]));

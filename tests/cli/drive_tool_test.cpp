@@ -118,8 +118,7 @@ TEST_F(DriveTool, ATrainProfileItCannotTakeIsRefusedByName) {
 TEST_F(DriveTool, TheTrainProfileAndTheMarginChangeTheDrive) {
   const nlohmann::json built_in = run_tool({"drive", "line.txt", "service.txt", "--json"}).json();
   const std::string written_out = std::string(SCENARIO_SOURCE_DIR) + "/drive/default-train.json";
-  EXPECT_EQ(run_tool({"drive", "line.txt", "service.txt", "--json", "--train-profile", written_out}).json(),
-            built_in);
+  EXPECT_EQ(run_tool({"drive", "line.txt", "service.txt", "--json", "--train-profile", written_out}).json(), built_in);
 
   // A train of at most 100 km/h runs below the reduction to 105 km/h at 57400 m, and arrives later.
   dir_.write("slow.json", R"({"max_speed_kmh": 100})");
