@@ -11,6 +11,10 @@ constexpr Command kCommands[] = {
      declare_compile},
     {"lint", "Compile a line description and a service description, then run named checks on them; nothing is written",
      declare_lint},
+    {"drive",
+     "Drive the train of two texts over their route: the timetable it can keep, and what a driver could not do; "
+     "nothing is written",
+     declare_drive},
     {"decode", "Print a binary scenario file as JSON", declare_decode},
     {"sheet", "Draw the route sheet of a compiled scenario as one SVG page", declare_sheet},
     {"serve",

@@ -35,6 +35,7 @@ std::span<const Command> commands();
 CommandRun declare_init(CLI::App& command);
 CommandRun declare_compile(CLI::App& command);
 CommandRun declare_lint(CLI::App& command);
+CommandRun declare_drive(CLI::App& command);
 CommandRun declare_decode(CLI::App& command);
 CommandRun declare_sheet(CLI::App& command);
 CommandRun declare_serve(CLI::App& command);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lint/check_support.h"
+#include "lint/drive_checks.h"
 
 namespace scenario::tools {
 
@@ -78,6 +79,36 @@ const std::array kChecks = {
               "sfondo, ripetizione segnali) after the first section header that follows [generale]: the general "
               "section has ended there and the record is not read.",
               late_general_record},
+    // The drive's checks: one drive of the route finds them all (lint/drive_checks.h).
+    LintCheck{"warning-board-too-close", Severity::kWarning,
+              "A slow-down whose warning board, 1,200 m before it, is too close for the train to brake from the "
+              "speed it may run at the board down to the slow-down's speed. The drive (docs/drive.md) brakes the "
+              "built-in train profile at the service text's braked-mass percentage, with the brake's build-up "
+              "time, the gradient and the adhesion.",
+              nullptr},
+    LintCheck{"reduction-unreachable", Severity::kWarning,
+              "A lower speed limit that the train cannot reach by braking from the speed it runs at where the "
+              "reduction comes into sight (its first advance board, or the board itself without one): a driver "
+              "at line speed overruns it.",
+              nullptr},
+    LintCheck{"signals-too-close", Severity::kWarning,
+              "A signal closer to the one before it than the drive's braking distance to a stop from the permitted "
+              "speed at the first one (boards, timetable speeds, slow-downs and the train's maximum), with the "
+              "brake's build-up time, the gradient and the adhesion.",
+              nullptr},
+    LintCheck{"timed-station-unreachable", Severity::kWarning,
+              "A station with a timetable time that the train cannot reach by that time even at full effort, "
+              "waiting at each earlier timed station for its time: the timetable is faster than the train.",
+              nullptr},
+    LintCheck{"running-margin-low", Severity::kWarning,
+              "A timetable running time between two timed stations less than 3 % above the fastest running time: "
+              "the timetable can be kept only by driving flat out (`scenario-tool drive --margin` sets another "
+              "threshold).",
+              nullptr},
+    LintCheck{"train-stalls", Severity::kWarning,
+              "A climb the train cannot make: the gradient's force and the running resistance exceed what the "
+              "locomotive can pull, or its adhesion gives.",
+              nullptr},
 };
 
 }  // namespace
@@ -107,7 +138,9 @@ const LintCheck* find_check(std::string_view name) {
 
 std::vector<Finding> run_checks(const Analysis& analysis) {
   std::vector<Finding> findings;
-  for (const LintCheck& c : kChecks) c.run(analysis, findings);
+  for (const LintCheck& c : kChecks)
+    if (c.run) c.run(analysis, findings);
+  drive_checks(analysis, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);
   });

@@ -30,7 +30,7 @@ struct LintCheck {
   const char* name;
   Severity severity;        // by default
   const char* description;  // one paragraph: what it finds and why it matters
-  CheckFunction run;
+  CheckFunction run;       // none for the drive's checks, which run_checks runs once for all
 };
 
 // Every check, in the order they run and are listed.

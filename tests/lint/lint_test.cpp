@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "support/tool_harness.h"
+#include "drive/options.h"
 #include "lint/checks.h"
 
 namespace scenario::test {
@@ -129,17 +131,28 @@ protected:
   }
 };
 
+// lint of the two texts, without the drive's checks: the built-in texts trip
+// one of them, and an edit that moves a signal trips both signal checks. The
+// drive's checks have their own cases (drive_checks_test.cpp).
+std::vector<std::string> without_drive_checks(std::vector<std::string> args) {
+  for (const tools::LintCheck& check : tools::lint_checks())
+    if (!check.run) args.push_back("-Wno-" + std::string(check.name));
+  return args;
+}
+
+ToolRun lint_without_drive_checks() { return run_tool_args(without_drive_checks({"lint", "line.txt", "service.txt"})); }
+
 TEST_F(Lint, EachCheckFindsItsCaseAndLeavesItsNearMissAlone) {
   for (const LintCase& c : lint_cases()) {
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
-    ToolRun found = run_tool({"lint", "line.txt", "service.txt"});
+    ToolRun found = lint_without_drive_checks();
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.out, c.expected);
     EXPECT_EQ(found.err, "");
 
     write_edited(c.text, c.from, c.clean);
-    ToolRun clean = run_tool({"lint", "line.txt", "service.txt"});
+    ToolRun clean = lint_without_drive_checks();
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "");
   }
@@ -156,7 +169,7 @@ TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
     write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));
-    ToolRun found = run_tool({"lint", "line.txt", "service.txt"});
+    ToolRun found = lint_without_drive_checks();
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.out, c.expected);
     EXPECT_EQ(found.err, "");
@@ -185,6 +198,7 @@ TEST_F(Lint, ARecordTheTextEndsInIsStillChecked) {
 
 TEST_F(Lint, EveryCheckHasACase) {
   for (const tools::LintCheck& check : tools::lint_checks()) {
+    if (!check.run) continue;  // the drive's, with their cases in drive_checks_test.cpp
     bool covered = false;
     for (const LintCase& c : lint_cases()) covered = covered || std::string_view(c.check) == check.name;
     EXPECT_TRUE(covered) << check.name;
@@ -197,6 +211,8 @@ TEST_F(Lint, DescriptionsStateTheLimitsInForce) {
   const std::pair<const char*, std::string> stated[] = {
       {"speed-above-board", "more than " + std::to_string(tools::kSpeedMarginKmh) + " km/h above"},
       {"gradient-limit", "steeper than " + std::to_string(tools::kSteepestGradientPerMille) + " per mille"},
+      {"running-margin-low",
+       "less than " + std::to_string(std::lround(100 * drive::DriveOptions{}.margin_threshold)) + " % above"},
   };
   for (const auto& [name, words] : stated) {
     const tools::LintCheck* check = tools::find_check(name);
@@ -205,9 +221,10 @@ TEST_F(Lint, DescriptionsStateTheLimitsInForce) {
   }
 }
 
-TEST_F(Lint, TheBuiltInScenarioIsClean) {
+// Of the drive's checks the built-in texts trip one (drive_checks_test.cpp).
+TEST_F(Lint, TheBuiltInScenarioIsCleanOfTheOtherChecks) {
   write_texts(built_in_line_text(), built_in_service_text());
-  ToolRun run = run_tool({"lint", "line.txt", "service.txt"});
+  ToolRun run = lint_without_drive_checks();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -230,7 +247,8 @@ TEST_F(Lint, SwitchesAndExitStatuses) {
       {{"-W", "no-clock-range"}, 0, nullptr},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"lint", "line.txt", "service.txt"};
+    // The clock at 24:37:30 makes the train late too.
+    std::vector<std::string> args = without_drive_checks({"lint", "line.txt", "service.txt"});
     args.insert(args.end(), c.switches.begin(), c.switches.end());
     ToolRun run = run_tool_args(args);
     SCOPED_TRACE(run.out + run.err);
@@ -246,6 +264,7 @@ TEST_F(Lint, SwitchesAndExitStatuses) {
   EXPECT_EQ(unknown.err, "scenario-tool: lint: no check is named 'such-check'; see scenario-tool lint --help\n");
 }
 
+// Nothing is driven either: the drive's finding in the built-in texts is not reported.
 TEST_F(Lint, CompileErrorsComeFirstAsCompileReportsThem) {
   write_edited(Text::kService, "segnale,    3100,", "segnale,    1000,");
   ToolRun lint = run_tool({"lint", "line.txt", "service.txt"});
@@ -280,14 +299,30 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
     "fatal": null})j"));
 }
 
-// The SARIF output of a fixture with a compile error about a whole text and
-// findings of several checks, checked by the SARIF Multitool that scripts/setup.sh installs from
-// the npm registry.
-TEST_F(Lint, SarifPassesARealValidator) {
+// The results the SARIF Multitool (which scripts/setup.sh installs from the
+// npm registry) finds in a SARIF log, less the one advice it gives: the tool
+// names no web page about itself.
+std::vector<nlohmann::json> validator_results(const TempFolder& dir, const std::string& sarif) {
   const std::filesystem::path validator =
       std::filesystem::path(SCENARIO_SOURCE_DIR) / "node_modules" / ".bin" / "sarif-multitool";
-  ASSERT_TRUE(std::filesystem::exists(validator)) << "run scripts/setup.sh to install " << validator;
+  EXPECT_TRUE(std::filesystem::exists(validator)) << "run scripts/setup.sh to install " << validator;
+  dir.write("lint.sarif", sarif);
+  const std::string command = "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 '" + validator.string() +
+                              "' validate lint.sarif -o checked.sarif --log ForceOverwrite >validator.log 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << dir.read("validator.log");
+    return {};
+  }
+  std::vector<nlohmann::json> out;
+  for (const nlohmann::json& result : nlohmann::json::parse(dir.read("checked.sarif"))["runs"][0]["results"])
+    if (result["ruleId"] != "SARIF2005" || result["message"]["id"] != "Warning_ProvideToolnformationUri")
+      out.push_back(result);
+  return out;
+}
 
+// The SARIF output of a fixture with a compile error about a whole text and
+// findings of several checks, checked by a real validator.
+TEST_F(Lint, SarifPassesARealValidator) {
   std::string service = edited(built_in_service_text(), "orologio,    2 ", "orologio,    24 ");
   service = edited(service, "velocita,    1000,   125", "velocita,    1020,   127");
   std::string line = edited(built_in_line_text(), "pendenza,  3000,   5", "pendenza,  3000,   40");
@@ -303,17 +338,22 @@ TEST_F(Lint, SarifPassesARealValidator) {
   EXPECT_EQ(whole_text["ruleId"], "error-2");
   EXPECT_EQ(whole_text["locations"][0]["physicalLocation"], nlohmann::json::parse(R"j(
       {"artifactLocation": {"uri": "my%20line.txt"}, "region": {"startLine": 1, "endLine": 72}})j"));
-  dir_.write("lint.sarif", run.out);
+  for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
+}
 
-  const std::string command = "DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 '" + validator.string() +
-                              "' validate lint.sarif -o checked.sarif --log ForceOverwrite >validator.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << dir_.read("validator.log");
-  nlohmann::json checked = nlohmann::json::parse(dir_.read("checked.sarif"));
-  for (const nlohmann::json& result : checked["runs"][0]["results"]) {
-    // The one advice it gives: the tool names no web page about itself.
-    if (result["ruleId"] == "SARIF2005" && result["message"]["id"] == "Warning_ProvideToolnformationUri") continue;
-    ADD_FAILURE() << result.dump();
-  }
+// The drive's findings, in a compile without errors: a warning board too
+// close, and the built-in texts' own reduction.
+TEST_F(Lint, SarifOfTheDrivesChecksPassesARealValidator) {
+  write_texts(built_in_line_text(), edited(built_in_service_text(), "[rallentamenti]\r\n",
+                                           "[rallentamenti]\r\nrallentamento, 48000, 30, 500, 1, 0, 0\r\n"));
+  ToolRun run = run_tool({"lint", "line.txt", "service.txt", "--format", "sarif"});
+  ASSERT_EQ(run.status, 0);
+  const nlohmann::json sarif = run.json();
+  const nlohmann::json& results = sarif["runs"][0]["results"];
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0]["ruleId"], "reduction-unreachable");
+  EXPECT_EQ(results[1]["ruleId"], "warning-board-too-close");
+  for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
 }
 
 }  // namespace

@@ -509,6 +509,26 @@ TEST_F(LspServer, ALineTextOpenAlonePairsWithTheFirstServiceTextOnDisk) {
   EXPECT_EQ(codes, (std::vector<std::string>{"speed-step", "station-in-tunnel"}));  // the second in both texts
 }
 
+// The drive's findings come with lint's: a slow-down whose warning board is
+// too close to brake by, in the text being edited, and the built-in texts' own
+// reduction in its partner on disk.
+TEST_F(LspServer, TheDrivesFindingsArePublishedAsDiagnostics) {
+  dir_.write("Prova_linea.txt", built_in_line_text());
+  session_.initialize();
+  const std::vector<Json> published =
+      session_.open(uri("Prova_R1-.txt"), edited(built_in_service_text(), "[rallentamenti]\r\n",
+                                                 "[rallentamenti]\r\nrallentamento, 48000, 30, 500, 1, 0, 0\r\n"));
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0]["params"]["diagnostics"], Json::parse(R"j([
+      {"range": {"start": {"line": 32, "character": 15}, "end": {"line": 32, "character": 20}},
+       "severity": 2, "code": "warning-board-too-close", "source": "scenario-tool",
+       "message": "warning board at 46800 m gives 1200 m to brake from 160 km/h to the slow-down's 30 km/h; the train needs 1312 m"}])j"));
+  EXPECT_EQ(published[1]["params"]["diagnostics"], Json::parse(R"j([
+      {"range": {"start": {"line": 57, "character": 18}, "end": {"line": 57, "character": 23}},
+       "severity": 2, "code": "reduction-unreachable", "source": "scenario-tool",
+       "message": "speed reduction to 105 km/h at 57400 m comes into sight 600 m before it, where the train runs at 160 km/h; braking to it takes 911 m"}])j"));
+}
+
 TEST_F(LspServer, ColumnsCountUtf16UnitsWhateverTheTextHolds) {
   dir_.write("Prova_linea.txt", fixture("line.txt"));
   session_.initialize();

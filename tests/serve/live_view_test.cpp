@@ -29,8 +29,14 @@ TEST_F(LiveViewTest, DrawsTheSheetThatTheSheetCommandDraws) {
   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + v.sheet, drawn);
   EXPECT_EQ(v.summary, "route 73500 m \xC2\xB7 10 stations \xC2\xB7 25 signals \xC2\xB7 scenario codes 30208 / 2229");
   EXPECT_EQ(v.notice, "");
-  EXPECT_TRUE(v.entries.empty());
   EXPECT_EQ(v.version, 1u);
+  // The drive's one finding in the built-in texts, at the board it concerns.
+  ASSERT_EQ(v.entries.size(), 1u);
+  EXPECT_EQ(v.entries[0].headline,
+            "warning: speed reduction to 105 km/h at 57400 m comes into sight 600 m before it, where the train runs at "
+            "160 km/h; braking to it takes 911 m [-Wreduction-unreachable]");
+  EXPECT_EQ(v.entries[0].line, 58u);
+  EXPECT_EQ(v.entries[0].metres, 57400);
 }
 
 void expect_entry(const LiveEntry& got, const LiveEntry& want) {

@@ -34,12 +34,15 @@ try {
   page.on('console', m => { if (m.type() === 'error') failures.push(m.text()); });
   await page.goto(url);
 
-  // The built-in scenario: its stations on the sheet, the summary, no diagnostics.
+  // The built-in scenario: its stations on the sheet, the summary, and its one
+  // diagnostic, the drive's: a speed reduction announced too late to brake by.
   assert.equal(await page.locator('#sheet svg g.station').count(), 10);
   for (const name of ['Valmora', 'Bivio Santa Ferla', 'Dorvane'])
     assert.ok(await page.locator('#sheet svg g.station text', { hasText: name }).count() >= 1, name);
   assert.equal(await page.locator('#summary').textContent(), summary);
-  assert.equal(await page.locator('#diagnostics').innerText(), 'No errors or warnings.');
+  assert.equal(await page.locator('#diagnostics li').count(), 1);
+  assert.match(await page.locator('#diagnostics li.warning').innerText(),
+               /_linea\.txt:58:19: warning: speed reduction to 105 km\/h at 57400 m .*\[-Wreduction-unreachable\]/);
 
   // A timetable speed off the 5 km/h step, saved by rename: the warning comes
   // with its place, and the page keeps its scroll position, not reloaded.
@@ -84,7 +87,7 @@ try {
 
   // Missing for a moment: a notice, and the last sheet stays.
   saveByRename(servicePath, originalService);
-  await page.locator('#diagnostics li.none').waitFor(untilShown);
+  await markup.waitFor({ state: 'detached', ...untilShown });
   writeFileSync(servicePath + '.moved', originalService, 'latin1');
   renameSync(servicePath, servicePath + '.gone');
   await page.locator('#notice', { hasText: 'is missing' }).waitFor(untilShown);
@@ -105,7 +108,7 @@ try {
   assert.equal(await selected.count(), 1);
   assert.match(await selected.innerText(), /timetable speed 103 km\/h/);
   saveByRename(servicePath, originalService);
-  await page.locator('#diagnostics li.none').waitFor(untilShown);
+  await second.waitFor({ state: 'detached', ...untilShown });
 
   assert.deepEqual(failures, []);
 

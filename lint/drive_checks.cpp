@@ -1,0 +1,49 @@
+#include "lint/drive_checks.h"
+
+#include "drive/source_ref.h"
+#include "lint/check_support.h"
+
+namespace scenario::tools {
+namespace {
+
+constexpr size_t kStationHours = 13;  // the station record's field of the timetable time's hours
+
+// The gradient record in force at `position`: the one with the highest start at or before it.
+const RecordLetto* gradient_at(const Analysis& a, double position) {
+  const RecordLetto* found = nullptr;
+  for (const RecordLetto* r : lint::records(a, "pendenza", 2))
+    if (r->campi[0].numero <= position && (!found || r->campi[0].numero >= found->campi[0].numero)) found = r;
+  return found;
+}
+
+const CampoLetto& field_of(const drive::Finding& f, const RecordLetto& r) {
+  const bool station = f.source && f.source->kind == drive::RecordKind::kStation;
+  return station && r.campi.size() > kStationHours ? r.campi[kStationHours] : r.campi[0];
+}
+
+}  // namespace
+
+bool drivable(const Analysis& a) {
+  return a.errors.empty() && a.outcome.fine == EsitoCompilazione::kScritto && !a.state.letti.empty();
+}
+
+std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f) {
+  const RecordLetto* r = f.source ? drive::traced_record(a.state, *f.source) : gradient_at(a, f.position);
+  if (!r || r->campi.empty()) return std::nullopt;
+  const CampoLetto& field = field_of(f, *r);
+  return Finding{drive::check_name(f.check), lint::text_of(*r), {field.inizio, field.fine}, f.message};
+}
+
+void drive_checks(const Analysis& a, std::vector<Finding>& findings) {
+  if (!drivable(a)) return;
+  drive::DriveReport report;
+  try {
+    report = drive::drive_scenario(a.state, drive::TrainProfile{});
+  } catch (const drive::DriveError&) {
+    return;
+  }
+  for (const drive::Finding& f : report.findings)
+    if (std::optional<Finding> placed = placed_finding(a, f)) findings.push_back(std::move(*placed));
+}
+
+}  // namespace scenario::tools
