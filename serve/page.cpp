@@ -15,7 +15,7 @@ h2 { font-size: 1rem; }
 #summary { margin: .2rem 0; }
 #notice { margin: .2rem 0; color: #8a4b00; font-weight: bold; }
 #notice:empty { display: none; }
-#sheet svg { width: 100%; max-width: 1188px; height: auto; border: 1px solid #ccc; }
+#sheet > svg { width: 100%; max-width: 1600px; height: auto; border: 1px solid #ccc; }
 #diagnostics { list-style: none; padding: 0; }
 #diagnostics li { padding: .3rem .5rem; border-left: 4px solid #c62828; margin: .3rem 0; background: #fafafa; }
 #diagnostics li.warning { border-color: #ef8f00; }

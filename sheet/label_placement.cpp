@@ -38,8 +38,17 @@ Box text_box(double x, double y, std::string_view utf8, double size, Anchor anch
   return {left - kMargin, y - kAscent * size - kMargin, left + w + kMargin, y + kDescent * size + kMargin};
 }
 
+int Placer::column_of(double x) { return std::clamp(int(std::floor(x / kColumn)), 0, kColumns - 1); }
+
+void Placer::take(const Box& box) {
+  for (int k = column_of(box.x0); k <= column_of(box.x1); ++k) taken_[k].push_back(box);
+}
+
 bool Placer::is_free(const Box& box) const {
-  return std::none_of(taken_.begin(), taken_.end(), [&](const Box& t) { return t.intersects(box); });
+  for (int k = column_of(box.x0); k <= column_of(box.x1); ++k)
+    for (const Box& t : taken_[k])
+      if (t.intersects(box)) return false;
+  return true;
 }
 
 std::optional<Placed> Placer::place(const LabelRow& row, double x, std::string_view utf8, double size) {

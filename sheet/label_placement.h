@@ -42,7 +42,7 @@ struct Placed {
 // downwards), all between `left` and `right`.
 struct LabelRow {
   double baseline = 0;
-  double lane_height = 13;
+  double lane_height = 16;
   int lanes = 1;
   bool downwards = false;
   double left = 0;
@@ -53,7 +53,7 @@ class Placer {
 public:
   // Takes a box whatever it overlaps: fixed texts and drawn marks the
   // labels must keep clear of.
-  void take(const Box& box) { taken_.push_back(box); }
+  void take(const Box& box);
   bool is_free(const Box& box) const;
 
   // The first free place for a label at `x` in `row`: lane by lane, first
@@ -67,7 +67,12 @@ public:
                                      const Box& bounds);
 
 private:
-  std::vector<Box> taken_;
+  // The boxes taken, kept by the columns of the page they reach into, so
+  // that a page with thousands of labels is placed quickly.
+  static constexpr double kColumn = 64;
+  static constexpr int kColumns = 32;
+  static int column_of(double x);
+  std::vector<Box> taken_[kColumns];
 };
 
 }  // namespace scenario

@@ -185,6 +185,16 @@ std::vector<Stretch> curvature_of(const Planimetria& p, double length) {
   return out;
 }
 
+size_t not_numbers(const Planimetria& p) {
+  size_t n = 0;
+  for (size_t k = 0; k < p.posizioni(); ++k) {
+    const auto& x = p.coordinata[0][k];
+    const auto& y = p.coordinata[1][k];
+    if (!x.vuoto() && !y.vuoto() && (!std::isfinite(x.come_doppio()) || !std::isfinite(y.come_doppio()))) ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 std::string board_title(const BoardFact& b, int column) {
@@ -251,6 +261,7 @@ RouteFacts route_facts(const RunState& s, const SheetOptions& options) {
   f.permitted = permitted_of(f);
   f.curvature = curvature_of(s.planimetria, f.length);
   f.drive_profile = options.drive_profile;
+  f.plan_not_numbers = not_numbers(s.planimetria);
   return f;
 }
 

@@ -32,6 +32,7 @@ struct SheetOptions {
   // The speed of a drive over the route, drawn under the permitted speed
   // when given.
   std::vector<SpeedSample> drive_profile;
+  size_t plan_not_numbers = 0;  // plan points holding a NaN or an infinity: left out of the map
 };
 
 // A value held over a stretch of the line, from `from` to `to` metres.
@@ -86,6 +87,7 @@ struct RouteFacts {
   std::vector<Stretch> adhesion;      // as stored
   std::vector<Stretch> curvature;     // signed radius in metres (left turns positive); straight left out
   std::vector<SpeedSample> drive_profile;
+  size_t plan_not_numbers = 0;  // plan points holding a NaN or an infinity: left out of the map
 };
 
 RouteFacts route_facts(const RunState& s, const SheetOptions& options);

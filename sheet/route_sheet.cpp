@@ -89,7 +89,7 @@ bool PageDrawer::free_text(double x, double y, std::string_view t, double size, 
 }
 
 LabelRow PageDrawer::row_above(double baseline, int lanes) const {
-  return {baseline, 13, lanes, false, 4, kSheetWidth - 4};
+  return {baseline, 16, lanes, false, 4, kSheetWidth - 4};
 }
 
 bool PageDrawer::label(const LabelRow& row, double x, double mark_y, std::string_view t, std::string_view style) {
@@ -197,7 +197,7 @@ void PageDrawer::elevation() {
 
 void PageDrawer::gradients(const std::vector<double>&) {
   row_name(kGradientRow, "gradient (\xE2\x80\xB0)");
-  const LabelRow row{kGradientRow + 4, 13, 2, true, kLeft - 10, kSheetWidth - 4};
+  const LabelRow row{kGradientRow + 4, 16, 2, true, kLeft - 10, kSheetWidth - 4};
   for (const Stretch& g : f_.gradients) {
     if (!shows(g.from) || g.from >= f_.length) continue;
     const std::string t = (g.value > 0 ? "+" : "") + Svg::numero(g.value);
@@ -255,12 +255,15 @@ void PageDrawer::curvature() {
        "font-weight=\"bold\"");
   const double mid = (kCurveTop + kCurveBottom) / 2, half = (kCurveBottom - kCurveTop) / 2;
   svg_.linea(kLeft, mid, x_of(std::min(r_.to, f_.length)), mid, "stroke=\"#999\" stroke-width=\"0.6\"");
-  const LabelRow row{kCurveRow, 13, 1, true, kLeft - 10, kSheetWidth - 4};
+  const LabelRow row{kCurveRow, 16, 1, true, kLeft - 10, kSheetWidth - 4};
   for (const Stretch& c : f_.curvature) {
     if (c.to < r_.from || c.from > r_.to) continue;
-    const double radius = std::abs(c.value), h = std::clamp(300 / radius, 0.08, 1.0) * half;
+    // Sharper curves stand taller: from a 20 km radius (flat) to 100 m (the band's half).
+    const double radius = std::abs(c.value);
+    const double h = std::clamp(std::log(20000 / radius) / std::log(200.0), 0.1, 1.0) * half;
     const double a = x_of(std::max(c.from, r_.from)), b = x_of(std::min(c.to, r_.to));
-    const std::string r = Svg::numero(std::round(radius / 10) * 10);
+    const double unit = radius < 1000 ? 10 : 100;
+    const std::string r = Svg::numero(std::round(radius / unit) * unit);
     svg_.gruppo("curve", std::string(c.value > 0 ? "left" : "right") + " curve from " + metres_text(c.from) + " to " +
                              metres_text(c.to) + ", radius about " + r + " m",
                 int64_t(c.from));

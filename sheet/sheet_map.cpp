@@ -32,22 +32,12 @@ std::optional<PlanPoint> plan_point(const Planimetria& p, size_t k) {
   return PlanPoint{x.come_doppio(), y.come_doppio()};
 }
 
-size_t not_numbers(const Planimetria& p) {
-  size_t n = 0;
-  for (size_t k = 0; k < p.posizioni(); ++k) {
-    const auto& x = p.coordinata[0][k];
-    const auto& y = p.coordinata[1][k];
-    if (!x.vuoto() && !y.vuoto() && !plan_point(p, k)) ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 void PageDrawer::map() {
   const Planimetria& plan = s_.planimetria;
   svg_.rettangolo(kMapLeft, kMapTop, kMapRight - kMapLeft, kMapBottom - kMapTop, "fill=\"#f7f7f2\" stroke=\"#bbb\"");
-  if (const size_t odd = not_numbers(plan); odd > 0)
+  if (const size_t odd = f_.plan_not_numbers; odd > 0)
     text(kMapLeft + 10, kMapBottom - 10, std::to_string(odd) + " plan points that are not numbers left out", kLabel,
          Anchor::kStart, "fill=\"#b00\"");
   const size_t first = size_t(r_.from), last = std::min(plan.posizioni(), size_t(r_.to) + 1);
@@ -92,7 +82,7 @@ void PageDrawer::map() {
   }
   // The north arrow and the scale bar, in the box's corners.
   const double nx = kMapRight - 40, ny = kMapTop + 40;
-  const double ux = -sin_a, uy = -cos_a;  // north, turned, on the screen
+  const double ux = sin_a, uy = -cos_a;  // north, turned, on the screen
   svg_.gruppo("north-arrow", "north");
   svg_.linea(nx - ux * 16, ny - uy * 16, nx + ux * 16, ny + uy * 16, "stroke=\"#333\" stroke-width=\"1.5\"");
   svg_.cerchio(nx + ux * 16, ny + uy * 16, 3, "fill=\"#333\"");
