@@ -70,7 +70,7 @@ private:
   void map_labels(double cx, double cy, double scale, double cos_a, double sin_a);
   void axis();
   void elevation();
-  void gradients(const std::vector<double>& heights);
+  void gradients();
   void speeds();
   void curvature();
   void signals();

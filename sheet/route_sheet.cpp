@@ -134,16 +134,31 @@ std::string PageDrawer::draw() {
 }
 
 void PageDrawer::title() {
-  std::string line = cp1252_a_utf8(s_.percorso_nome) + " \xE2\x80\x94 " + cp1252_a_utf8(s_.treno_nome);
-  text(20, 32, line, 22, Anchor::kStart, "font-weight=\"bold\"");
-  placer_.take(text_box(20, 32, line, 22, Anchor::kStart, true));
-  text(20, 54, summary(s_, f_), 12, Anchor::kStart, "fill=\"#333\"");
   std::string page = r_.count == 1 ? std::string("route sheet")
                      : r_.number == 1
                          ? "page 1 of " + std::to_string(r_.count) + ": overview"
                          : "page " + std::to_string(r_.number) + " of " + std::to_string(r_.count) + ": " +
                                km_text(r_.from) + " to " + km_text(r_.to);
-  free_text(kSheetWidth - 20, 32, page, 12, Anchor::kEnd, "fill=\"#333\"");
+  text(kSheetWidth - 20, 32, page, 12, Anchor::kEnd, "fill=\"#333\"");
+  // A long name is drawn smaller, down to 12 units, and cut short beyond
+  // that (the whole of it in the title's hover).
+  const std::string line = cp1252_a_utf8(s_.percorso_nome) + " \xE2\x80\x94 " + cp1252_a_utf8(s_.treno_nome);
+  const double room = kSheetWidth - 60 - text_width(page, 12) - 20;
+  const double size = std::clamp(22 * room / text_width(line, 22, true), 12.0, 22.0);
+  std::string shown = line;
+  while (text_width(shown, size, true) > room && shown.size() > 1) {
+    shown.pop_back();
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+  }
+  if (shown != line) {
+    shown += "\xE2\x80\xA6";
+    svg_.gruppo("title", line);
+  }
+  placer_.take(text_box(20, 32, shown, size, Anchor::kStart, true));
+  text(20, 32, shown, size, Anchor::kStart, "font-weight=\"bold\"");
+  if (shown != line) svg_.fine_gruppo();
+  text(20, 54, summary(s_, f_), 12, Anchor::kStart, "fill=\"#333\"");
 }
 
 void PageDrawer::row_name(double y, std::string_view name) {
@@ -192,10 +207,10 @@ void PageDrawer::elevation() {
   for (size_t i = a; i <= b; ++i)
     points += Svg::numero(x_of(std::min(double(i) * 50, f_.length))) + "," + Svg::numero(y_of(h[i])) + " ";
   svg_.polilinea(points, "class=\"elevation\" stroke=\"#6d4c41\" stroke-width=\"1.4\"");
-  gradients(h);
+  gradients();
 }
 
-void PageDrawer::gradients(const std::vector<double>&) {
+void PageDrawer::gradients() {
   row_name(kGradientRow, "gradient (\xE2\x80\xB0)");
   const LabelRow row{kGradientRow + 4, 16, 2, true, kLeft - 10, kSheetWidth - 4};
   for (const Stretch& g : f_.gradients) {

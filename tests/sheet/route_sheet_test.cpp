@@ -267,6 +267,20 @@ TEST(RouteSheetDrive, DrawsADriveProfileUnderThePermittedSpeed) {
   EXPECT_NE(svg.find(">drive-through speed</text>"), std::string::npos);
 }
 
+// A name too long for the page's width is drawn smaller and cut short; the
+// hover keeps all of it.
+TEST(RouteSheetTitle, CutsANameTooLongForThePage) {
+  RunState s;
+  s.celle.resize(100);
+  s.percorso_nome = std::string(200, 'W') + "\xE0";  // Windows-1252 a with grave
+  s.treno_nome = "T";
+  const std::string svg = disegna_foglio(s);
+  const std::string whole = std::string(200, 'W') + "\xC3\xA0 \xE2\x80\x94 T";
+  EXPECT_NE(svg.find("<g class=\"title\"><title>" + whole + "</title>"), std::string::npos);
+  EXPECT_NE(svg.find("font-size=\"12\" text-anchor=\"start\" font-weight=\"bold\">WWW"), std::string::npos);
+  EXPECT_NE(svg.find("W\xE2\x80\xA6</text>"), std::string::npos);
+}
+
 // The placement pass: a label goes to the first free lane, nudged if need
 // be, and is thinned when every lane is taken; no two placed labels touch.
 TEST(LabelPlacement, FillsLanesThenThins) {
