@@ -12,6 +12,7 @@
 #include "sources/built_in_names.h"
 #include "model/cp1252.h"
 #include "analysis/binary_readers.h"
+#include "sheet/render.h"
 #include "sheet/route_sheet.h"
 
 namespace scenario::tools {
@@ -21,9 +22,14 @@ void add_sheet(CLI::App* s, SheetRequest& o) {
   s->add_option("DIR", o.folder, "folder that holds the scenario's binary files")->required();
   s->add_option("--route", o.route, "route name, as in the file names")->capture_default_str();
   s->add_option("--train", o.train, "train name, as in the file names")->capture_default_str();
-  s->add_option("-o,--output", o.output, "the SVG file to write")->required()->check([](const std::string& path) {
-    return path.empty() ? std::string("an empty file name") : std::string();
-  });
+  s->add_option("-o,--output", o.output, "the file to write: .svg, .pdf or .png")
+      ->required()
+      ->check([](const std::string& path) { return path.empty() ? std::string("an empty file name") : std::string(); });
+  s->add_option("--format", o.format, "svg, pdf or png (default: by the output file's extension)")
+      ->check(CLI::IsMember({"svg", "pdf", "png"}, CLI::ignore_case));
+  s->add_option("--board-speed", o.board_speed, "which of a speed-limit board's speeds the train keeps")
+      ->check(CLI::IsMember({"a", "b", "c"}))
+      ->capture_default_str();
   s->add_flag(
       "--no-wait", [&o](int64_t) { o.wait = false; },
       "fail at once when another run is writing into the folder read or the folder written");
@@ -68,9 +74,25 @@ std::function<void()> waiting_note(const std::filesystem::path& dir, std::ostrea
   return [dir, &err] { err << "scenario-tool: waiting for another run writing into '" << dir.string() << "'\n"; };
 }
 
+// The sheet's bytes in the asked format.
+std::string sheet_bytes(const RunState& s, SheetFormat format, const SheetOptions& options) {
+  if (format == SheetFormat::kPdf) return render_pdf(pagine_foglio(s, options));
+  const std::string svg = disegna_foglio(s, options);
+  return format == SheetFormat::kPng ? render_png(svg) : svg;
+}
+
 }  // namespace
 
 int run_sheet(const SheetRequest& request, std::ostream& err) {
+  const std::optional<SheetFormat> format =
+      request.format.empty() ? sheet_format_of(request.output) : sheet_format_named(request.format);
+  if (!format) {
+    err << "scenario-tool: cannot tell the format of '" << request.output
+        << "': name it .svg, .pdf or .png, or give --format\n";
+    return 1;
+  }
+  SheetOptions options;
+  options.board_column = request.board_speed.empty() ? 2 : request.board_speed[0] - 'a';
   RunState s;
   try {
     s.percorso_nome = utf8_a_cp1252(request.route);
@@ -96,8 +118,11 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
       lock.emplace(out_dir, request.wait, waiting_note(out_dir, err));
     }
     DiskFolder out_folder(out_dir);
-    replace_file(out_folder, out.filename().string(), disegna_foglio(s));
+    replace_file(out_folder, out.filename().string(), sheet_bytes(s, *format, options));
   } catch (const FolderError& e) {
+    err << "scenario-tool: " << e.what() << "\n";
+    return 1;
+  } catch (const RenderError& e) {
     err << "scenario-tool: " << e.what() << "\n";
     return 1;
   }
@@ -105,7 +130,7 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
 }
 
 CommandRun declare_sheet(CLI::App& command) {
-  auto request = std::make_shared<SheetRequest>(SheetRequest{".", kPercorsoNome, kTrenoNome, ""});
+  auto request = std::make_shared<SheetRequest>(SheetRequest{".", kPercorsoNome, kTrenoNome, "", "", "c"});
   add_sheet(&command, *request);
   return [request](const Streams& s) { return run_sheet(*request, s.err); };
 }

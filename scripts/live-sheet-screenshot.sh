@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target scenario-tool
-SCREENSHOT="$PWD/docs/live-sheet.png" tests/tools/live_sheet_browser_test.sh build/cli/scenario-tool
+SCREENSHOT="$PWD/docs/live-sheet.png" tests/serve/live_sheet_browser_test.sh build/cli/scenario-tool
 echo "page: docs/live-sheet.png"

@@ -16,7 +16,7 @@ packages+=(help2man)
 # The Debian package (cpack -G DEB finds its dependencies with dpkg-shlibdeps).
 packages+=(dpkg-dev)
 # Rendering and checking the route sheet.
-packages+=(librsvg2-bin libxml2-utils)
+packages+=(librsvg2-bin libxml2-utils poppler-utils)
 # Neovim's own LSP client tests the language server as an editor uses it.
 packages+=(neovim)
 # The live route sheet (scenario-tool serve): its HTTP server library, and

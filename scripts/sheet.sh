@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/route-sheet.svg and docs/route-sheet.png: the built-in
-# scenario compiled by the program itself, drawn by scenario-tool sheet and
-# rendered by rsvg-convert.
+# scenario compiled by the program itself, drawn by scenario-tool sheet (the
+# PNG rendered by librsvg).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,5 +12,5 @@ trap 'rm -rf "$work"' EXIT
 cp build/app/scenario "$work/scenario"
 env -u DISPLAY "$work/scenario" >/dev/null
 build/cli/scenario-tool sheet "$work" -o docs/route-sheet.svg
-rsvg-convert -w 2376 docs/route-sheet.svg -o docs/route-sheet.png
+build/cli/scenario-tool sheet "$work" -o docs/route-sheet.png
 echo "sheet: docs/route-sheet.svg and docs/route-sheet.png"

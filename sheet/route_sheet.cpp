@@ -2,359 +2,453 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <vector>
 
 #include "model/cp1252.h"
-#include "sheet/svg_writer.h"
+#include "sheet/page_drawer.h"
 
 namespace scenario {
+
+using namespace layout;
+
 namespace {
 
-constexpr double kLarghezza = 1188, kAltezza = 840;  // A4 landscape, 4 units per mm
-constexpr double kAsseX0 = 90, kAsseX1 = 1150;       // the shared kilometre axis
-constexpr double kMappaY0 = 62, kMappaY1 = 330;
-constexpr double kQuotaY0 = 352, kQuotaY1 = 462;
-constexpr double kVelY0 = 482, kVelY1 = 632;
-constexpr double kStrisciaY0 = 652, kStrisciaY1 = 802;
+std::string metres_text(double m) { return Svg::numero(m) + " m"; }
 
-std::string metri(int64_t m) { return std::to_string(m) + " m"; }
-
-std::string orario(int32_t secondi) {
+std::string km_text(double m) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%d:%02d:%02d", secondi / 3600, (secondi / 60) % 60, secondi % 60);
+  std::snprintf(buf, sizeof buf, "%g km", std::round(m) / 1000);
   return buf;
 }
 
-class Foglio {
-public:
-  explicit Foglio(const RunState& s)
-      : s_(s), svg_(kLarghezza, kAltezza, "297mm", "210mm"), celle_utili_(celle_con_dati()) {
-    for (const Cella& c : s_.celle)
-      if (c.tipo == kCartelloIndicatore) voci_cartelli_.insert(c.valore1);
-  }
-
-  std::string disegna() {
-    titolo();
-    mappa();
-    assi();
-    quota();
-    velocita();
-    striscia();
-    return svg_.chiudi();
-  }
-
-  // Cells up to the last one the line data reached (the last cells stay empty).
-  int64_t celle_con_dati() const {
-    int64_t n = static_cast<int64_t>(s_.celle.size());
-    while (n > 1 && s_.celle[n - 1].pendenza == 0 && s_.celle[n - 1].vel_limite == 0) --n;
-    return n;
-  }
-  double lunghezza() const { return std::max<double>(50, double(s_.celle.size()) * 50); }
-  double x_di(double metri_) const { return kAsseX0 + metri_ / lunghezza() * (kAsseX1 - kAsseX0); }
-  double x_cella(int64_t i) const { return x_di(double(i) * 50); }
-  // Signals, boards and slow-downs mark the cell after their position; code
-  // steps mark the cell of theirs.
-  static int64_t metri_oggetto(const Cella& c, int64_t i) {
-    bool di_corsa = c.tipo == kCodice || c.tipo == kCodiceSenzaValore;
-    return di_corsa ? i * 50 : (i - 1) * 50;
-  }
-
-  std::vector<int> stazioni() const {
-    std::vector<int> v;
-    for (int i = 1; i <= 80; ++i)
-      if (!s_.servizio[i].testo.empty() && !voci_cartelli_.count(i)) v.push_back(i);
-    return v;
-  }
-  int contare(uint8_t tipo) const {
-    return static_cast<int>(
-        std::count_if(s_.celle.begin(), s_.celle.end(), [&](const Cella& c) { return c.tipo == tipo; }));
-  }
-
-  std::string riassunto() const {
-    const Voce& generale = s_.servizio[kVoceGenerale];
-    return "route " + metri(s_.servizio[kVocePercorso].fine) + " \xC2\xB7 " + std::to_string(stazioni().size()) +
-           " stations \xC2\xB7 " + std::to_string(contare(kSegnale)) + " signals \xC2\xB7 scenario codes " +
-           std::to_string(generale.orario) + " / " + std::to_string(s_.celle.size() > 1 ? s_.celle[1].valore2 : 0);
-  }
-
-  AsseFoglio asse() const { return {kAsseX0, kAsseX1, lunghezza(), kQuotaY0, kStrisciaY1}; }
-
-private:
-  void titolo() {
-    std::string riga = cp1252_a_utf8(s_.percorso_nome) + " \xE2\x80\x94 " + cp1252_a_utf8(s_.treno_nome);
-    svg_.testo(30, 30, riga, "font-size=\"20\" font-weight=\"bold\"");
-    svg_.testo(30, 50, riassunto(), "font-size=\"12\" fill=\"#333\"");
-  }
-
-  void mappa();
-  void assi();
-  void quota();
-  void velocita();
-  void striscia();
-  void striscia_oggetti();
-  void striscia_stazioni();
-  void striscia_gallerie();
-
-  const RunState& s_;
-  Svg svg_;
-  int64_t celle_utili_;
-  std::set<int> voci_cartelli_;
-};
-
-// The track plan in true proportions, north up, with stations, tunnels and
-// kilometre ticks.
-void Foglio::mappa() {
-  const auto& px = s_.planimetria.coordinata[0];
-  const auto& py = s_.planimetria.coordinata[1];
-  svg_.rettangolo(30, kMappaY0, kLarghezza - 60, kMappaY1 - kMappaY0, "fill=\"#f7f7f2\" stroke=\"#bbb\"");
-  // A point is drawn when both its values are numbers: an empty element, or a
-  // NaN or infinity a damaged file may hold, is left out (and counted, to say so).
-  auto disegnabile = [&](size_t k) {
-    return k < px.size() && !px[k].vuoto() && !py[k].vuoto() && std::isfinite(px[k].come_doppio()) &&
-           std::isfinite(py[k].come_doppio());
-  };
-  size_t non_finiti = 0;
-  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-  for (size_t k = 0; k < px.size(); ++k) {
-    if (px[k].vuoto() || py[k].vuoto()) continue;
-    if (!disegnabile(k)) {
-      ++non_finiti;
-      continue;
-    }
-    x0 = std::min(x0, px[k].come_doppio()), x1 = std::max(x1, px[k].come_doppio());
-    y0 = std::min(y0, py[k].come_doppio()), y1 = std::max(y1, py[k].come_doppio());
-  }
-  if (x0 > x1) {
-    svg_.testo(40, kMappaY0 + 20, "no track plan", "font-size=\"12\" fill=\"#777\"");
-    return;
-  }
-  const double larg = kLarghezza - 100, alt = kMappaY1 - kMappaY0 - 30;
-  const double scala = std::min(larg / std::max(1.0, x1 - x0), alt / std::max(1.0, y1 - y0));
-  const double cx = 30 + (kLarghezza - 60) / 2 - (x0 + x1) / 2 * scala;
-  const double cy = (kMappaY0 + kMappaY1) / 2 + (y0 + y1) / 2 * scala;
-  if (non_finiti > 0)
-    svg_.testo(40, kMappaY0 + 20, std::to_string(non_finiti) + " plan points that are not numbers left out",
-               "font-size=\"9\" fill=\"#b00\"");
-  auto punto = [&](size_t k, double& x, double& y) {
-    if (!disegnabile(k)) return false;
-    x = cx + px[k].come_doppio() * scala;
-    y = cy - py[k].come_doppio() * scala;
-    return true;
-  };
-  auto tratto = [&](size_t da, size_t a, std::string_view stile) {
-    std::string punti;
-    double x, y;
-    for (size_t k = da; k <= a; k += 25)
-      if (punto(k, x, y)) punti += Svg::numero(x) + "," + Svg::numero(y) + " ";
-    if (punto(a, x, y)) punti += Svg::numero(x) + "," + Svg::numero(y);
-    svg_.polilinea(punti, stile);
-  };
-  tratto(0, px.size() - 1, "stroke=\"#222\" stroke-width=\"1.5\"");
-  for (int64_t a = 0; a < int64_t(s_.celle.size());) {
-    if (s_.celle[a].montagna == 0) {
-      ++a;
-      continue;
-    }
-    int64_t b = a;
-    while (b + 1 < int64_t(s_.celle.size()) && s_.celle[b + 1].montagna != 0) ++b;
-    tratto(size_t(a * 50), std::min(px.size() - 1, size_t((b + 1) * 50)),
-           "stroke=\"#8a6d3b\" stroke-width=\"4\" stroke-opacity=\"0.6\"");
-    a = b + 1;
-  }
-  double x, y;
-  for (size_t k = 5000; k < px.size(); k += 5000)
-    if (punto(k, x, y)) {
-      svg_.cerchio(x, y, 1.5, "fill=\"#666\"");
-      svg_.testo(x - 6, y + 3, std::to_string(k / 1000), "font-size=\"7\" fill=\"#666\" text-anchor=\"end\"");
-    }
-  for (int i : stazioni()) {
-    const Voce& v = s_.servizio[i];
-    if (v.posizione < 0 || !punto(size_t(v.posizione), x, y)) continue;
-    std::string nome = cp1252_a_utf8(v.testo);
-    svg_.gruppo("map-station", nome + " at " + metri(v.posizione), v.posizione);
-    svg_.cerchio(x, y, 3, "fill=\"#c0392b\"");
-    svg_.testo(x + 6, y + 3, nome, "font-size=\"8\"");
-    svg_.fine_gruppo();
-  }
+std::string clock(int32_t seconds) {
+  char buf[32];
+  if (seconds % 60)
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%d:%02d", seconds / 3600, (seconds / 60) % 60);
+  return buf;
 }
 
-// Vertical grid lines and kilometre labels shared by the three profiles.
-void Foglio::assi() {
-  for (double m = 0; m <= lunghezza(); m += 5000) {
-    double x = x_di(m);
-    svg_.linea(x, kQuotaY0, x, kStrisciaY1, "stroke=\"#ddd\" stroke-width=\"0.5\"");
-    svg_.testo(x, kStrisciaY1 + 14, std::to_string(int(m / 1000)) + " km",
-               "font-size=\"8\" text-anchor=\"middle\" fill=\"#555\"");
-  }
-  const std::pair<double, const char*> etichette[] = {
-      {kQuotaY0, "elevation"}, {kVelY0, "line speed"}, {kStrisciaY0, "track"}};
-  for (auto [y, nome] : etichette) svg_.testo(30, y + 10, nome, "font-size=\"9\" font-weight=\"bold\"");
+const char* anchor_name(Anchor a) { return a == Anchor::kStart ? "start" : a == Anchor::kMiddle ? "middle" : "end"; }
+
+int count_cells(const RunState& s, uint8_t kind) {
+  return int(std::count_if(s.celle.begin(), s.celle.end(), [&](const Cella& c) { return c.tipo == kind; }));
 }
 
-// Elevation integrated from the gradient of each cell, with the gradient
-// written where it changes.
-void Foglio::quota() {
-  std::vector<double> quote(1, 0.0);
-  for (int64_t i = 0; i < celle_utili_; ++i) {
-    int pendenza = s_.celle[i].pendenza == 0 ? 0 : s_.celle[i].pendenza - 100;
-    quote.push_back(quote.back() + pendenza * 50.0 / 1000);
-  }
-  auto [minimo, massimo] = std::minmax_element(quote.begin(), quote.end());
-  double basso = *minimo, alto = std::max(*massimo, *minimo + 10);
-  auto y_di = [&](double q) { return kQuotaY1 - 8 - (q - basso) / (alto - basso) * (kQuotaY1 - kQuotaY0 - 22); };
-  std::string punti;
-  for (size_t i = 0; i < quote.size(); ++i)
-    punti += Svg::numero(x_cella(int64_t(i))) + "," + Svg::numero(y_di(quote[i])) + " ";
-  svg_.polilinea(punti, "stroke=\"#2e7d32\" stroke-width=\"1.2\"");
-  int precedente = -1000;
-  for (int64_t i = 0; i < celle_utili_; ++i) {
-    int pendenza = s_.celle[i].pendenza - 100;
-    if (s_.celle[i].pendenza == 0 || pendenza == precedente) continue;
-    precedente = pendenza;
-    std::string t = (pendenza > 0 ? "+" : "") + std::to_string(pendenza) + "\xE2\x80\xB0";
-    svg_.gruppo("gradient", "gradient " + t + " from " + metri(i * 50), i * 50);
-    svg_.testo(x_cella(i) + 1, y_di(quote[i]) - 4, t, "font-size=\"7\" fill=\"#2e7d32\"");
-    svg_.fine_gruppo();
-  }
-  svg_.testo(kAsseX0 - 4, y_di(alto), Svg::numero(alto) + " m", "font-size=\"7\" text-anchor=\"end\"");
-  svg_.testo(kAsseX0 - 4, y_di(basso), Svg::numero(basso) + " m", "font-size=\"7\" text-anchor=\"end\"");
+std::string summary(const RunState& s, const RouteFacts& f) {
+  const Voce& generale = s.servizio[kVoceGenerale];
+  return "route " + std::to_string(s.servizio[kVocePercorso].fine) + " m \xC2\xB7 " +
+         std::to_string(f.stations.size()) + " stations \xC2\xB7 " + std::to_string(count_cells(s, kSegnale)) +
+         " signals \xC2\xB7 scenario codes " + std::to_string(generale.orario) + " / " +
+         std::to_string(s.celle.size() > 1 ? s.celle[1].valore2 : 0);
 }
 
-// The line speed as a step line, with boards, slow-downs and code steps.
-void Foglio::velocita() {
-  int massima = 50;
-  for (int64_t i = 0; i < celle_utili_; ++i) massima = std::max(massima, s_.celle[i].vel_limite * 5);
-  massima = (massima + 49) / 50 * 50;
-  auto y_di = [&](double v) { return kVelY1 - 6 - v / massima * (kVelY1 - kVelY0 - 20); };
-  for (int v = 0; v <= massima; v += 50) {
-    svg_.linea(kAsseX0, y_di(v), kAsseX1, y_di(v), "stroke=\"#eee\" stroke-width=\"0.5\"");
-    svg_.testo(kAsseX0 - 4, y_di(v) + 3, std::to_string(v), "font-size=\"7\" text-anchor=\"end\"");
-  }
-  std::string punti;
-  for (int64_t i = 0; i < celle_utili_; ++i) {
-    double y = y_di(s_.celle[i].vel_limite * 5);
-    punti +=
-        Svg::numero(x_cella(i)) + "," + Svg::numero(y) + " " + Svg::numero(x_cella(i + 1)) + "," + Svg::numero(y) + " ";
-  }
-  svg_.polilinea(punti, "stroke=\"#1565c0\" stroke-width=\"1.2\"");
-  for (int64_t i = 0; i < int64_t(s_.celle.size()); ++i) {
-    const Cella& c = s_.celle[i];
-    const double x = x_di(double(metri_oggetto(c, i))), y = y_di(c.vel_limite * 5);
-    std::string dove = " at " + metri(metri_oggetto(c, i)) + " (cell " + std::to_string(i) + ")";
-    if (c.tipo == kIndicatoreVMax) {
-      svg_.gruppo("speed-board",
-                  "speed-limit board" + dove + ": values " + std::to_string(c.valore1) + ", " +
-                      std::to_string(c.valore2) + ", " + std::to_string(c.valore3) + ", stripes " +
-                      std::to_string(c.valore4),
-                  metri_oggetto(c, i));
-      svg_.rettangolo(x - 2, kVelY0 + 4, 4, 6, "fill=\"#1565c0\"");
-      svg_.fine_gruppo();
-    } else if (c.tipo >= kFineRallentamento && c.tipo <= kAvvisoRallentamento) {
-      static const char* const kNomi[] = {"slow-down end", "slow-down start", "slow-down warning"};
-      svg_.gruppo("slow-down", std::string(kNomi[c.tipo - 2]) + dove + ": " + std::to_string(c.valore1) + " km/h",
-                  metri_oggetto(c, i));
-      svg_.linea(x, kVelY0 + 12, x, kVelY1 - 6, "stroke=\"#e67e22\" stroke-dasharray=\"3,2\"");
-      svg_.fine_gruppo();
-    } else if (c.tipo == kCodice || c.tipo == kCodiceSenzaValore) {
-      std::string valore = c.tipo == kCodice ? std::to_string(c.valore1) : std::string("no value");
-      svg_.gruppo("code-step", "cab-signal code step" + dove + ": " + valore, metri_oggetto(c, i));
-      svg_.testo(x, y - 6, "\xE2\x97\x86", "font-size=\"8\" text-anchor=\"middle\" fill=\"#8e24aa\"");
-      svg_.testo(x, y - 14, c.tipo == kCodice ? valore : "-",
-                 "font-size=\"6\" text-anchor=\"middle\" fill=\"#8e24aa\"");
-      svg_.fine_gruppo();
-    }
-  }
+std::vector<PageRange> pages_of(const RouteFacts& f, const SheetOptions& o) {
+  std::vector<PageRange> pages{{0, f.length, f.length, 1, 1}};
+  if (f.length <= o.one_page_up_to || o.page_metres <= 0) return pages;
+  for (double from = 0; from < f.length; from += o.page_metres)
+    pages.push_back({from, std::min(f.length, from + o.page_metres), o.page_metres, int(pages.size()) + 1, 0});
+  for (PageRange& p : pages) p.count = int(pages.size());
+  return pages;
 }
 
-// Signals, stations, indication boards, tunnels and adhesion along the line.
-void Foglio::striscia() {
-  const char* righe[] = {"signals", "stations", "boards", "tunnels", "adhesion"};
-  for (int r = 0; r < 5; ++r) {
-    double y = kStrisciaY0 + 18 + r * 26;
-    svg_.linea(kAsseX0, y, kAsseX1, y, "stroke=\"#ccc\" stroke-width=\"0.5\"");
-    svg_.testo(kAsseX0 - 4, y + 3, righe[r], "font-size=\"7\" text-anchor=\"end\"");
+// The elevation at each cell boundary from 0 m, from the gradients.
+std::vector<double> heights_of(const RouteFacts& f) {
+  std::vector<double> h(size_t(std::ceil(f.length / 50)) + 1, 0.0);
+  size_t k = 0;
+  for (size_t i = 1; i < h.size(); ++i) {
+    const double from = double(i - 1) * 50;
+    while (k < f.gradients.size() && f.gradients[k].to <= from) ++k;
+    const bool in = k < f.gradients.size() && f.gradients[k].from <= from;
+    h[i] = h[i - 1] + (in ? f.gradients[k].value : 0) * std::min(50.0, f.length - from) / 1000;
   }
-  striscia_oggetti();
-  striscia_stazioni();
-  striscia_gallerie();
-}
-
-void Foglio::striscia_oggetti() {
-  const double y_segnali = kStrisciaY0 + 18, y_cartelli = kStrisciaY0 + 70;
-  for (int64_t i = 0; i < int64_t(s_.celle.size()); ++i) {
-    const Cella& c = s_.celle[i];
-    const double x = x_di(double(metri_oggetto(c, i)));
-    std::string dove = " at " + metri(metri_oggetto(c, i)) + " (cell " + std::to_string(i) + ")";
-    if (c.tipo == kSegnale) {
-      svg_.gruppo("signal",
-                  "signal" + dove + ": values " + std::to_string(c.valore1) + ", " + std::to_string(c.valore2) + ", " +
-                      std::to_string(c.valore3) + ", " + std::to_string(c.valore4) + ", time " +
-                      std::to_string(c.tempo),
-                  metri_oggetto(c, i));
-      svg_.linea(x, y_segnali - 7, x, y_segnali + 7, "stroke=\"#c62828\" stroke-width=\"1.5\"");
-      svg_.fine_gruppo();
-    } else if (c.tipo == kCartelloIndicatore) {
-      std::string t = c.valore1 >= 0 && c.valore1 < kVociServizio ? cp1252_a_utf8(s_.servizio[c.valore1].testo) : "";
-      std::string righe;
-      for (char ch : t) righe += ch == ')' ? std::string(")\n") : std::string(1, ch);
-      svg_.gruppo("indication-board", "indication board" + dove + "\n" + righe, metri_oggetto(c, i));
-      svg_.rettangolo(x - 3, y_cartelli - 4, 6, 8, "fill=\"#00897b\"");
-      svg_.fine_gruppo();
-    }
-  }
-  std::string punti;
-  const double y_aderenza = kStrisciaY0 + 122;
-  for (int64_t i = 0; i < celle_utili_; ++i) {
-    double y = y_aderenza + 10 - s_.celle[i].aderenza * 20.0 / 255;
-    punti +=
-        Svg::numero(x_cella(i)) + "," + Svg::numero(y) + " " + Svg::numero(x_cella(i + 1)) + "," + Svg::numero(y) + " ";
-  }
-  svg_.polilinea(punti, "stroke=\"#6d4c41\" stroke-width=\"1\"");
-}
-
-void Foglio::striscia_stazioni() {
-  const double y = kStrisciaY0 + 44;
-  for (int i : stazioni()) {
-    const Voce& v = s_.servizio[i];
-    std::string nome = cp1252_a_utf8(v.testo);
-    svg_.gruppo("station",
-                nome + ": position " + metri(v.posizione) + ", area " + std::to_string(v.inizio) + " to " +
-                    metri(v.fine) + ", type " + std::to_string(v.tipo) +
-                    (v.orario ? ", time " + orario(v.orario) : std::string()),
-                v.posizione);
-    double x0 = x_di(std::max<double>(0, v.inizio)), x1 = x_di(std::max<double>(0, v.fine));
-    svg_.rettangolo(x0, y - 5, std::max(1.5, x1 - x0), 10, "fill=\"#c0392b\" fill-opacity=\"0.7\"");
-    svg_.testo(x_di(v.posizione), y - 8, nome, "font-size=\"6\" text-anchor=\"middle\"");
-    svg_.fine_gruppo();
-  }
-}
-
-void Foglio::striscia_gallerie() {
-  const double y = kStrisciaY0 + 96;
-  for (int64_t a = 0; a < int64_t(s_.celle.size());) {
-    if (s_.celle[a].montagna == 0) {
-      ++a;
-      continue;
-    }
-    int64_t b = a;
-    while (b + 1 < int64_t(s_.celle.size()) && s_.celle[b + 1].montagna == s_.celle[a].montagna) ++b;
-    svg_.gruppo("tunnel",
-                "tunnel type " + std::to_string(s_.celle[a].montagna) + " from " + std::to_string(a * 50) + " to " +
-                    metri((b + 1) * 50),
-                a * 50);
-    svg_.rettangolo(x_cella(a), y - 5, std::max(1.5, x_cella(b + 1) - x_cella(a)), 10, "fill=\"#8a6d3b\"");
-    svg_.fine_gruppo();
-    a = b + 1;
-  }
+  return h;
 }
 
 }  // namespace
 
-std::string disegna_foglio(const RunState& s) { return Foglio(s).disegna(); }
+double nice_step(double least) {
+  double p = std::pow(10, std::floor(std::log10(std::max(least, 1e-9))));
+  for (;; p *= 10)
+    for (double m : {1.0, 2.0, 5.0})
+      if (m * p >= least) return m * p;
+}
 
-std::string riassunto_foglio(const RunState& s) { return Foglio(s).riassunto(); }
+void PageDrawer::text(double x, double y, std::string_view t, double size, Anchor anchor, std::string_view style) {
+  placer_.take(text_box(x, y, t, size, anchor));
+  svg_.testo(x, y, t,
+             "font-size=\"" + Svg::numero(size) + "\" text-anchor=\"" + anchor_name(anchor) + "\"" +
+                 (style.empty() ? "" : " ") + std::string(style));
+}
 
-AsseFoglio asse_foglio(const RunState& s) { return Foglio(s).asse(); }
+bool PageDrawer::free_text(double x, double y, std::string_view t, double size, Anchor anchor,
+                           std::string_view style) {
+  if (!placer_.is_free(text_box(x, y, t, size, anchor))) return false;
+  text(x, y, t, size, anchor, style);
+  return true;
+}
+
+LabelRow PageDrawer::row_above(double baseline, int lanes) const {
+  return {baseline, 16, lanes, false, 4, kSheetWidth - 4};
+}
+
+bool PageDrawer::label(const LabelRow& row, double x, double mark_y, std::string_view t, std::string_view style) {
+  const std::optional<Placed> p = placer_.place(row, x, t, kLabel);
+  if (!p) return false;
+  if (p->moved) {
+    const double end_y = row.downwards ? p->y - kLabel : p->y + 3;
+    svg_.linea(x, mark_y, p->x, end_y, "stroke=\"#999\" stroke-width=\"0.6\" class=\"leader\"");
+  }
+  svg_.testo(p->x, p->y, t,
+             "font-size=\"" + Svg::numero(kLabel) + "\" text-anchor=\"middle\"" + (style.empty() ? "" : " ") +
+                 std::string(style));
+  return true;
+}
+
+template <typename YOf>
+std::string PageDrawer::steps(const std::vector<Stretch>& stretches, YOf y_of) const {
+  std::string points;
+  for (const Stretch& st : stretches) {
+    const double a = std::max(st.from, r_.from), b = std::min(st.to, r_.to);
+    if (a >= b) continue;
+    const double y = y_of(st.value);
+    points += Svg::numero(x_of(a)) + "," + Svg::numero(y) + " " + Svg::numero(x_of(b)) + "," + Svg::numero(y) + " ";
+  }
+  return points;
+}
+
+std::string PageDrawer::draw() {
+  title();
+  axis();
+  map();
+  elevation();
+  speeds();
+  curvature();
+  stations();
+  signals();
+  boards();
+  code_steps();
+  track_rows();
+  legend();
+  return svg_.chiudi();
+}
+
+void PageDrawer::title() {
+  std::string page = r_.count == 1 ? std::string("route sheet")
+                     : r_.number == 1
+                         ? "page 1 of " + std::to_string(r_.count) + ": overview"
+                         : "page " + std::to_string(r_.number) + " of " + std::to_string(r_.count) + ": " +
+                               km_text(r_.from) + " to " + km_text(r_.to);
+  text(kSheetWidth - 20, 32, page, 12, Anchor::kEnd, "fill=\"#333\"");
+  // A long name is drawn smaller, down to 12 units, and cut short beyond
+  // that (the whole of it in the title's hover).
+  const std::string line = cp1252_a_utf8(s_.percorso_nome) + " \xE2\x80\x94 " + cp1252_a_utf8(s_.treno_nome);
+  const double room = kSheetWidth - 60 - text_width(page, 12) - 20;
+  const double size = std::clamp(22 * room / text_width(line, 22, true), 12.0, 22.0);
+  std::string shown = line;
+  while (text_width(shown, size, true) > room && shown.size() > 1) {
+    shown.pop_back();
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
+    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
+  }
+  if (shown != line) {
+    shown += "\xE2\x80\xA6";
+    svg_.gruppo("title", line);
+  }
+  placer_.take(text_box(20, 32, shown, size, Anchor::kStart, true));
+  text(20, 32, shown, size, Anchor::kStart, "font-weight=\"bold\"");
+  if (shown != line) svg_.fine_gruppo();
+  text(20, 54, summary(s_, f_), 12, Anchor::kStart, "fill=\"#333\"");
+}
+
+void PageDrawer::row_name(double y, std::string_view name) {
+  text(20, y + 4, name, kLabel, Anchor::kStart, "fill=\"#333\"");
+}
+
+// The kilometre axis: ticks and grid lines at a readable step, and the end
+// of the route marked.
+void PageDrawer::axis() {
+  const double per_metre = (kRight - kLeft) / r_.span;
+  const double step = nice_step(80 / per_metre);
+  const double end_x = x_of(f_.length);
+  const bool ends_here = f_.length <= r_.to;
+  if (ends_here) {
+    svg_.gruppo("route-end", "end of the route at " + metres_text(f_.length));
+    svg_.linea(end_x, kElevationTop, end_x, kAxisTicks + 6, "stroke=\"#000\" stroke-width=\"2\"");
+    svg_.rettangolo(end_x - 4, kAxisTicks - 4, 8, 8, "fill=\"#000\"");
+    const std::string t = "end " + km_text(f_.length);
+    text(std::min(end_x, kRight + 30), kEndLabel, t, kLabel, Anchor::kMiddle, "font-weight=\"bold\"");
+    svg_.fine_gruppo();
+  }
+  svg_.linea(kLeft, kAxisTicks, x_of(r_.to), kAxisTicks, "stroke=\"#555\" stroke-width=\"1\"");
+  row_name(kAxisLabels - 4, "km");
+  for (double m = std::ceil(r_.from / step) * step; m <= r_.to + 0.5; m += step) {
+    const double x = x_of(m);
+    svg_.linea(x, kElevationTop, x, kAxisTicks, "stroke=\"#e4e4e4\" stroke-width=\"0.6\"");
+    svg_.linea(x, kAxisTicks, x, kAxisTicks + 5, "stroke=\"#555\"");
+    free_text(x, kAxisLabels, km_text(m), kLabel, Anchor::kMiddle, "fill=\"#333\"");
+  }
+}
+
+void PageDrawer::elevation() {
+  const std::vector<double> h = heights_of(f_);
+  const size_t a = size_t(r_.from / 50), b = std::min(h.size() - 1, size_t(std::ceil(r_.to / 50)));
+  const auto [lo_it, hi_it] = std::minmax_element(h.begin() + long(a), h.begin() + long(b) + 1);
+  const double step = nice_step(std::max(2.0, (*hi_it - *lo_it) / 4));
+  const double lo = std::floor(*lo_it / step) * step, hi = std::max(lo + step, std::ceil(*hi_it / step) * step);
+  auto y_of = [&](double q) { return kElevationBottom - (q - lo) / (hi - lo) * (kElevationBottom - kElevationTop); };
+  text(kLeft, kElevationTop - 6, "elevation (m, from 0 at the start)", kLabel, Anchor::kStart,
+       "font-weight=\"bold\"");
+  for (double q = lo; q <= hi + step / 2; q += step) {
+    svg_.linea(kLeft, y_of(q), x_of(r_.to), y_of(q), "stroke=\"#eee\" stroke-width=\"0.6\"");
+    free_text(kLeft - 6, y_of(q) + 3.5, Svg::numero(q), kLabel, Anchor::kEnd);
+  }
+  std::string points;
+  for (size_t i = a; i <= b; ++i)
+    points += Svg::numero(x_of(std::min(double(i) * 50, f_.length))) + "," + Svg::numero(y_of(h[i])) + " ";
+  svg_.polilinea(points, "class=\"elevation\" stroke=\"#6d4c41\" stroke-width=\"1.4\"");
+  gradients();
+}
+
+void PageDrawer::gradients() {
+  row_name(kGradientRow, "gradient (\xE2\x80\xB0)");
+  const LabelRow row{kGradientRow + 4, 16, 2, true, kLeft - 10, kSheetWidth - 4};
+  for (const Stretch& g : f_.gradients) {
+    if (!shows(g.from) || g.from >= f_.length) continue;
+    const std::string t = (g.value > 0 ? "+" : "") + Svg::numero(g.value);
+    svg_.gruppo("gradient",
+                "gradient " + t + "\xE2\x80\xB0 from " + metres_text(g.from) + " to " + metres_text(g.to), int64_t(g.from));
+    svg_.linea(x_of(g.from), kElevationBottom, x_of(g.from), kElevationBottom + 4, "stroke=\"#6d4c41\"");
+    label(row, x_of(g.from), kElevationBottom + 4, t, "fill=\"#6d4c41\"");
+    svg_.fine_gruppo();
+  }
+}
+
+// The permitted speed (boards and slow-downs) as one line, the timetable
+// speeds beside it and, when given, a drive's speed under it.
+void PageDrawer::speeds() {
+  double top = 40;
+  for (const auto* v : {&f_.timetable, &f_.permitted})
+    for (const Stretch& st : *v) top = std::max(top, st.value);
+  for (const SpeedSample& p : f_.drive_profile) top = std::max(top, p.kmh);
+  const double step = top > 200 ? 50 : 20;
+  top = std::ceil(top / step) * step;
+  auto y_of = [&](double v) { return kSpeedBottom - v / top * (kSpeedBottom - kSpeedTop); };
+  text(kLeft, kSpeedTop - 6, "speed (km/h)", kLabel, Anchor::kStart, "font-weight=\"bold\"");
+  for (double v = 0; v <= top; v += step) {
+    svg_.linea(kLeft, y_of(v), x_of(r_.to), y_of(v), "stroke=\"#eee\" stroke-width=\"0.6\"");
+    free_text(kLeft - 6, y_of(v) + 3.5, Svg::numero(v), kLabel, Anchor::kEnd);
+  }
+  for (const SlowDownFact& d : f_.slow_downs) {
+    if (double(d.end) < r_.from || double(d.start) > r_.to) continue;
+    std::string t = "slow-down from " + metres_text(double(d.start)) + " to " + metres_text(double(d.end)) + ": " +
+                    std::to_string(d.kmh) + " km/h";
+    if (d.warning) t += "; warning board at " + metres_text(double(*d.warning));
+    svg_.gruppo("slow-down", t, d.start);
+    const double a = x_of(std::max<double>(double(d.start), r_.from)), b = x_of(std::min<double>(double(d.end), r_.to));
+    svg_.rettangolo(a, kSpeedTop, std::max(1.0, b - a), kSpeedBottom - kSpeedTop, "fill=\"#e67e22\" fill-opacity=\"0.15\"");
+    if (d.warning && shows(double(*d.warning)))
+      svg_.linea(x_of(double(*d.warning)), y_of(d.kmh), x_of(double(*d.warning)), kSpeedBottom,
+                 "stroke=\"#e67e22\" stroke-dasharray=\"3,2\"");
+    svg_.fine_gruppo();
+  }
+  svg_.polilinea(steps(f_.timetable, y_of),
+                 "class=\"timetable-speed\" stroke=\"#2e7d32\" stroke-width=\"1.4\" stroke-dasharray=\"6,3\"");
+  if (!f_.drive_profile.empty()) {
+    std::string points;
+    for (const SpeedSample& p : f_.drive_profile)
+      if (shows(p.metres)) points += Svg::numero(x_of(p.metres)) + "," + Svg::numero(y_of(p.kmh)) + " ";
+    svg_.polilinea(points, "class=\"drive-profile\" stroke=\"#8e24aa\" stroke-width=\"1.2\"");
+  }
+  svg_.polilinea(steps(f_.permitted, y_of), "class=\"permitted-speed\" stroke=\"#1565c0\" stroke-width=\"2\"");
+}
+
+// Curvature: a bar per curve, up for a left turn and down for a right one,
+// as tall as the curve is sharp, with its radius where there is room.
+void PageDrawer::curvature() {
+  text(kLeft, kCurveTop - 6, "curvature (radius in m; left turns up, right turns down)", kLabel, Anchor::kStart,
+       "font-weight=\"bold\"");
+  const double mid = (kCurveTop + kCurveBottom) / 2, half = (kCurveBottom - kCurveTop) / 2;
+  svg_.linea(kLeft, mid, x_of(std::min(r_.to, f_.length)), mid, "stroke=\"#999\" stroke-width=\"0.6\"");
+  const LabelRow row{kCurveRow, 16, 1, true, kLeft - 10, kSheetWidth - 4};
+  for (const Stretch& c : f_.curvature) {
+    if (c.to < r_.from || c.from > r_.to) continue;
+    // Sharper curves stand taller: from a 20 km radius (flat) to 100 m (the band's half).
+    const double radius = std::abs(c.value);
+    const double h = std::clamp(std::log(20000 / radius) / std::log(200.0), 0.1, 1.0) * half;
+    const double a = x_of(std::max(c.from, r_.from)), b = x_of(std::min(c.to, r_.to));
+    const double unit = radius < 1000 ? 10 : 100;
+    const std::string r = Svg::numero(std::round(radius / unit) * unit);
+    svg_.gruppo("curve", std::string(c.value > 0 ? "left" : "right") + " curve from " + metres_text(c.from) + " to " +
+                             metres_text(c.to) + ", radius about " + r + " m",
+                int64_t(c.from));
+    svg_.rettangolo(a, c.value > 0 ? mid - h : mid, std::max(1.0, b - a), h, "fill=\"#00838f\"");
+    label(row, (a + b) / 2, c.value > 0 ? mid : mid + h, r, "fill=\"#00838f\"");
+    svg_.fine_gruppo();
+  }
+}
+
+void PageDrawer::stations() {
+  row_name(kStationRow, "stations");
+  const LabelRow row = row_above(kStationRow - 10, 3);
+  for (const StationFact& st : f_.stations) {
+    if (!shows(st.position)) continue;
+    std::string t = st.name + (st.time ? " " + clock(st.time) : std::string());
+    svg_.gruppo("station",
+                st.name + ": position " + metres_text(st.position) + ", area " + std::to_string(st.start) + " to " +
+                    metres_text(st.end) + ", type " + std::to_string(st.type) +
+                    (st.time ? ", timetable time " + clock(st.time) : std::string(", no timetable time")),
+                st.position);
+    const double a = x_of(std::max<double>(r_.from, st.start)), b = x_of(std::min<double>(r_.to, st.end));
+    svg_.rettangolo(a, kStationRow - 5, std::max(2.0, b - a), 10, "fill=\"#c0392b\" fill-opacity=\"0.75\"");
+    svg_.linea(x_of(st.position), kSpeedTop, x_of(st.position), kStationRow - 5,
+               "stroke=\"#c0392b\" stroke-width=\"0.5\" stroke-dasharray=\"2,3\"");
+    label(row, x_of(st.position), kStationRow - 6, t);
+    svg_.fine_gruppo();
+  }
+}
+
+void PageDrawer::signals() {
+  row_name(kSignalRow, "signals (km)");
+  const LabelRow row = row_above(kSignalRow - 10, 2);
+  for (const ObjectFact& o : f_.signals) {
+    if (!shows(double(o.metres))) continue;
+    svg_.gruppo("signal", o.title, o.metres);
+    svg_.linea(x_of(double(o.metres)), kSignalRow - 7, x_of(double(o.metres)), kSignalRow + 7,
+               "stroke=\"#c62828\" stroke-width=\"1.5\"");
+    label(row, x_of(double(o.metres)), kSignalRow - 7, o.label, "fill=\"#c62828\"");
+    svg_.fine_gruppo();
+  }
+}
+
+// Speed-limit boards with the train's speed, and the slow-downs' speeds.
+void PageDrawer::boards() {
+  row_name(kBoardRow, "speed boards");
+  const LabelRow row = row_above(kBoardRow - 9, 2);
+  for (const BoardFact& b : f_.boards) {
+    if (!shows(double(b.metres))) continue;
+    const double x = x_of(double(b.metres));
+    svg_.gruppo("speed-board", board_title(b, f_.board_column), b.metres);
+    svg_.rettangolo(x - 3, kBoardRow - 4, 6, 8, "fill=\"#1565c0\"");
+    if (b.for_train) label(row, x, kBoardRow - 4, std::to_string(*b.for_train), "fill=\"#1565c0\"");
+    svg_.fine_gruppo();
+  }
+  for (const SlowDownFact& d : f_.slow_downs) {
+    if (!shows(double(d.start))) continue;
+    const double x = x_of(double(d.start));
+    svg_.gruppo("slow-down-board", "slow-down of " + std::to_string(d.kmh) + " km/h from " +
+                                       metres_text(double(d.start)) + " to " + metres_text(double(d.end)),
+                d.start);
+    svg_.rettangolo(x - 3, kBoardRow - 4, 6, 8, "fill=\"#e67e22\"");
+    label(row, x, kBoardRow - 4, std::to_string(d.kmh), "fill=\"#e67e22\"");
+    svg_.fine_gruppo();
+  }
+}
+
+void PageDrawer::code_steps() {
+  row_name(kCodeRow, "code steps");
+  const LabelRow row = row_above(kCodeRow - 8, 1);
+  for (const ObjectFact& o : f_.code_steps) {
+    if (!shows(double(o.metres))) continue;
+    const double x = x_of(double(o.metres));
+    svg_.gruppo("code-step", o.title, o.metres);
+    svg_.poligono(Svg::numero(x) + "," + Svg::numero(kCodeRow - 4) + " " + Svg::numero(x + 4) + "," +
+                      Svg::numero(kCodeRow) + " " + Svg::numero(x) + "," + Svg::numero(kCodeRow + 4) + " " +
+                      Svg::numero(x - 4) + "," + Svg::numero(kCodeRow),
+                  "fill=\"#8e24aa\"");
+    label(row, x, kCodeRow - 4, o.label, "fill=\"#8e24aa\"");
+    svg_.fine_gruppo();
+  }
+}
+
+// Indication boards, tunnels and adhesion: marks with hover titles.
+void PageDrawer::track_rows() {
+  row_name(kIndicationRow, "indication boards");
+  for (const ObjectFact& o : f_.indication_boards) {
+    if (!shows(double(o.metres))) continue;
+    svg_.gruppo("indication-board", o.title, o.metres);
+    svg_.rettangolo(x_of(double(o.metres)) - 3, kIndicationRow - 4, 6, 8, "fill=\"#00897b\"");
+    svg_.fine_gruppo();
+  }
+  row_name(kTunnelRow, "tunnels");
+  for (const Stretch& t : f_.tunnels) {
+    if (t.to < r_.from || t.from > r_.to) continue;
+    const double a = x_of(std::max(t.from, r_.from)), b = x_of(std::min(t.to, r_.to));
+    svg_.gruppo("tunnel",
+                "tunnel type " + Svg::numero(t.value) + " from " + Svg::numero(t.from) + " to " + metres_text(t.to),
+                int64_t(t.from));
+    svg_.rettangolo(a, kTunnelRow - 5, std::max(1.5, b - a), 10, "fill=\"#8a6d3b\"");
+    svg_.fine_gruppo();
+  }
+  row_name(kAdhesionRow, "adhesion");
+  svg_.polilinea(steps(f_.adhesion, [](double v) { return kAdhesionRow + 8 - std::clamp(v, 0.0, 255.0) * 16 / 255; }),
+                 "class=\"adhesion\" stroke=\"#6d4c41\" stroke-width=\"1\"");
+}
+
+// The legend: each mark and line of the page with what it stands for.
+void PageDrawer::legend() {
+  struct Item {
+    std::string mark;  // the elements of the sample, drawn at (0, 0) to (24, 0)
+    std::string name;
+  };
+  std::vector<Item> items = {
+      {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#1565c0\" stroke-width=\"2\"/>",
+       "permitted speed (boards for the train, slow-downs)"},
+      {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#2e7d32\" stroke-width=\"1.4\" stroke-dasharray=\"6,3\"/>",
+       "timetable speed"},
+      {"<rect x=\"0\" y=\"-5\" width=\"24\" height=\"10\" fill=\"#e67e22\" fill-opacity=\"0.3\"/>", "slow-down"},
+      {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#6d4c41\" stroke-width=\"1.4\"/>", "elevation"},
+      {"<line x1=\"12\" y1=\"-7\" x2=\"12\" y2=\"7\" stroke=\"#c62828\" stroke-width=\"1.5\"/>", "signal"},
+      {"<rect x=\"2\" y=\"-5\" width=\"20\" height=\"10\" fill=\"#c0392b\" fill-opacity=\"0.75\"/>",
+       "station area, name and timetable time"},
+      {"<rect x=\"9\" y=\"-4\" width=\"6\" height=\"8\" fill=\"#1565c0\"/>", "speed-limit board (km/h)"},
+      {"<rect x=\"9\" y=\"-4\" width=\"6\" height=\"8\" fill=\"#00897b\"/>", "indication board"},
+      {"<polygon points=\"12,-4 16,0 12,4 8,0\" fill=\"#8e24aa\"/>", "cab-signal code step"},
+      {"<rect x=\"0\" y=\"-5\" width=\"24\" height=\"10\" fill=\"#8a6d3b\"/>", "tunnel"},
+      {"<rect x=\"0\" y=\"-6\" width=\"24\" height=\"6\" fill=\"#00838f\"/>", "curve (radius in m)"},
+      {"<rect x=\"8\" y=\"-4\" width=\"8\" height=\"8\" fill=\"#000\"/>", "end of the route"},
+  };
+  if (!f_.drive_profile.empty())
+    items.insert(items.begin() + 2, {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#8e24aa\" stroke-width=\"1.2\"/>",
+                                     "drive-through speed"});
+  svg_.gruppo("legend");
+  text(20, kLegendTop + 10, "legend", kLabel, Anchor::kStart, "font-weight=\"bold\"");
+  double x = kLeft, y = kLegendTop + 10;
+  for (const Item& item : items) {
+    const double w = 32 + text_width(item.name, kLabel) + 24;
+    if (x + w > kSheetWidth - 20) x = kLeft, y += 22;
+    svg_.raw("<g transform=\"translate(" + Svg::numero(x) + "," + Svg::numero(y - 3.5) + ")\">" + item.mark + "</g>\n");
+    text(x + 32, y, item.name, kLabel, Anchor::kStart);
+    x += w;
+  }
+  text(kLeft, y + 24,
+       "Hover over an object for every value the compiled files hold; labels that find no room are left to the "
+       "hover.",
+       kLabel, Anchor::kStart, "fill=\"#555\"");
+  svg_.fine_gruppo();
+}
+
+std::vector<std::string> pagine_foglio(const RunState& s, const SheetOptions& options) {
+  const RouteFacts f = route_facts(s, options);
+  std::vector<std::string> out;
+  for (const PageRange& r : pages_of(f, options))
+    out.push_back(Svg::documento({PageDrawer(s, f, r).draw()}, kSheetWidth, kSheetHeight, kSheetWidthMm,
+                                 kSheetHeightMm));
+  return out;
+}
+
+std::string disegna_foglio(const RunState& s, const SheetOptions& options) {
+  const RouteFacts f = route_facts(s, options);
+  std::vector<std::string> bodies;
+  for (const PageRange& r : pages_of(f, options)) bodies.push_back(PageDrawer(s, f, r).draw());
+  return Svg::documento(bodies, kSheetWidth, kSheetHeight, kSheetWidthMm, kSheetHeightMm);
+}
+
+std::string riassunto_foglio(const RunState& s) { return summary(s, route_facts(s, {})); }
+
+AsseFoglio asse_foglio(const RunState& s) {
+  const RouteFacts f = route_facts(s, {});
+  return {kLeft, kRight, f.length, kElevationTop, kAxisTicks};
+}
 
 }  // namespace scenario

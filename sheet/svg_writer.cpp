@@ -2,16 +2,32 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 
 namespace scenario {
 
-Svg::Svg(double larghezza, double altezza, std::string_view larghezza_fisica, std::string_view altezza_fisica) {
-  out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << larghezza_fisica << "\" height=\""
-       << altezza_fisica << "\" viewBox=\"0 0 " << numero(larghezza) << " " << numero(altezza)
-       << "\" font-family=\"sans-serif\">\n"
-       << "<rect x=\"0\" y=\"0\" width=\"" << numero(larghezza) << "\" height=\"" << numero(altezza)
-       << "\" fill=\"white\"/>\n";
+std::string Svg::documento(const std::vector<std::string>& pages, double larghezza, double altezza,
+                           double larghezza_mm, double altezza_mm) {
+  const double n = double(std::max<size_t>(1, pages.size()));
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << numero(larghezza_mm) << "mm\" height=\""
+      << numero(altezza_mm * n) << "mm\" viewBox=\"0 0 " << numero(larghezza) << " " << numero(altezza * n)
+      << "\" font-family=\"sans-serif\">\n";
+  if (pages.size() == 1) {
+    out << "<rect x=\"0\" y=\"0\" width=\"" << numero(larghezza) << "\" height=\"" << numero(altezza)
+        << "\" fill=\"white\"/>\n"
+        << pages[0];
+  } else {
+    for (size_t k = 0; k < pages.size(); ++k)
+      out << "<svg class=\"page\" x=\"0\" y=\"" << numero(altezza * double(k)) << "\" width=\"" << numero(larghezza)
+          << "\" height=\"" << numero(altezza) << "\" viewBox=\"0 0 " << numero(larghezza) << " " << numero(altezza)
+          << "\">\n<rect x=\"0\" y=\"0\" width=\"" << numero(larghezza) << "\" height=\"" << numero(altezza)
+          << "\" fill=\"white\" stroke=\"#999\"/>\n"
+          << pages[k] << "</svg>\n";
+  }
+  out << "</svg>\n";
+  return out.str();
 }
 
 std::string Svg::numero(double v) {
@@ -74,9 +90,10 @@ void Svg::polilinea(const std::string& punti, std::string_view stile) {
   out_ << "<polyline fill=\"none\" points=\"" << punti << "\" " << stile << "/>\n";
 }
 
-std::string Svg::chiudi() {
-  out_ << "</svg>\n";
-  return out_.str();
+void Svg::poligono(const std::string& punti, std::string_view stile) {
+  out_ << "<polygon points=\"" << punti << "\" " << stile << "/>\n";
 }
+
+std::string Svg::chiudi() { return out_.str(); }
 
 }  // namespace scenario

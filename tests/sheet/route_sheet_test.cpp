@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "support/temp_folder.h"
+#include "sheet/label_placement.h"
+#include "sheet/render.h"
 #include "sheet/route_sheet.h"
 #include "support/tool_harness.h"
 
@@ -52,11 +54,31 @@ TEST_F(RouteSheet, DrawsEveryObjectOfTheBuiltInScenarioOnce) {
   EXPECT_NE(svg.find(">Valmora - Dorvane \xE2\x80\x94 ICN 853</text>"), std::string::npos);
   EXPECT_NE(svg.find("route 73500 m \xC2\xB7 10 stations \xC2\xB7 25 signals \xC2\xB7 scenario codes 30208 / 2229"),
             std::string::npos);
-  // Hover titles carry the values; the board's text is converted to UTF-8.
-  EXPECT_NE(svg.find("<title>signal at 3100 m (cell 63): values 44, 0, 0, 8, time 0</title>"), std::string::npos);
-  EXPECT_NE(svg.find("(velocit\xC3\xA0        )"), std::string::npos);
-  EXPECT_NE(svg.find("<title>Valmora: position 0 m, area -700 to 700 m, type 8, time 2:39:00</title>"),
+  // Hover titles say the values in words; the board's text is converted to UTF-8.
+  EXPECT_NE(svg.find("<title>signal at 3100 m (cell 63): aspects 8 (left 2, right 2), repetition 0; values 44 (left "
+                     "4, right 4), 0 (left 0, right 0), 0 (left 0, right 0); time none (kept with left aspect 2 "
+                     "only); approach marks 100 to 400 m before it. The aspects, values, repetition and time are "
+                     "carried to the simulator, which gives them their meaning.</title>"),
             std::string::npos);
+  EXPECT_NE(svg.find("<title>speed-limit board at 1000 m (cell 21): speeds a, b, c 110, 115, 120 km/h on the left, "
+                     "110, 115, 120 km/h on the right; stripes 0 on the left, 0 on the right; the train keeps speed "
+                     "c: 120 km/h</title>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("(velocit\xC3\xA0        )"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Valmora: position 0 m, area -700 to 700 m, type 8, timetable time 2:39</title>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">Valmora 2:39</text>"), std::string::npos);
+  // One permitted speed line beside the timetable's; axes with units; the
+  // km axis ends at the route's end, marked; a legend.
+  EXPECT_EQ(count(svg, "class=\"permitted-speed\""), 1);
+  EXPECT_EQ(count(svg, "class=\"timetable-speed\""), 1);
+  EXPECT_EQ(count(svg, "class=\"drive-profile\""), 0);
+  for (const char* text : {">speed (km/h)</text>", ">gradient (\xE2\x80\xB0)</text>", ">70 km</text>",
+                           ">end 73.5 km</text>", ">legend</text>", ">route sheet</text>"})
+    EXPECT_NE(svg.find(text), std::string::npos) << text;
+  EXPECT_EQ(svg.find(">75 km</text>"), std::string::npos);
+  EXPECT_EQ(count(svg, "class=\"route-end\""), 1);
+  EXPECT_EQ(count(svg, "class=\"page\""), 0);
   // One self-contained file.
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   EXPECT_EQ(svg.find("href"), std::string::npos);
@@ -68,10 +90,16 @@ TEST_F(RouteSheet, ShowsSlowDownsAndThePlacedCodesAndEscapesNames) {
                                "[rallentamenti]\r\nrallentamento, 34000, 60, 1000, 0, 1, 0\r\n");
   service = edited(service, "Brisa", "Brisa & <Sotto>");
   std::string svg = compile_and_draw(built_in_line_text(), service);
-  EXPECT_EQ(count(svg, "class=\"slow-down\""), 3);
+  EXPECT_EQ(count(svg, "class=\"slow-down\""), 1);
   // Three code points before the start and two inside the slow-down join the seven steps.
   EXPECT_EQ(count(svg, "class=\"code-step\""), 12);
-  EXPECT_NE(svg.find("<title>slow-down start at 34000 m (cell 681): 60 km/h</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>slow-down from 34000 m to 35000 m: 60 km/h; warning board at 32800 m</title>"),
+            std::string::npos);
+  // The permitted speed dips to 60 km/h over the slow-down (the axis runs to 180 km/h over 178 units).
+  const size_t line = svg.find("class=\"permitted-speed\"");
+  ASSERT_NE(line, std::string::npos);
+  const std::string points = svg.substr(svg.rfind("points=\"", line), line - svg.rfind("points=\"", line));
+  EXPECT_NE(points.find(",576.7 "), std::string::npos) << points;
   EXPECT_NE(svg.find(">Brisa &amp; &lt;Sotto&gt;</text>"), std::string::npos);
 }
 
@@ -133,23 +161,29 @@ TEST_F(RouteSheet, DrawsTheElevationOfAFlatRouteAlongTheFootOfItsBand) {
   const std::string svg = compile_and_draw(edited(read_reference("line.txt"), "pendenza,   2000,    6", ""),
                                            read_reference("service.txt"));
   const std::string reference = read_reference("sheet.svg");
-  // The points of the elevation line, the one drawn in green; it starts at 0 on every route.
+  // The points of the elevation line; it starts at 0 on every route.
   const auto points = [](const std::string& drawing) {
-    const size_t line = drawing.rfind("<polyline", drawing.find("stroke=\"#2e7d32\" stroke-width=\"1.2\""));
+    const size_t line = drawing.rfind("<polyline", drawing.find("class=\"elevation\""));
     const size_t start = drawing.find('"', drawing.find("points=", line)) + 1;
     return drawing.substr(start, drawing.find('"', start) - start);
   };
-  const std::string flat = points(svg);
-  const std::string foot = points(reference).substr(0, points(reference).find(' '));
-  ASSERT_FALSE(flat.empty());
-  std::istringstream each(flat);
-  std::string point;
-  int n = 0;
-  while (each >> point) {
-    ++n;
-    EXPECT_EQ(point.substr(point.find(',')), foot.substr(foot.find(','))) << "point " << n << ": " << point;
+  // Level all along, from the route's start to its end, every number a number.
+  const auto xy = [](const std::string& list) {
+    std::vector<std::pair<double, double>> out;
+    std::istringstream each(list);
+    std::string point;
+    while (each >> point) out.emplace_back(std::stod(point), std::stod(point.substr(point.find(',') + 1)));
+    return out;
+  };
+  const auto flat = xy(points(svg));
+  const auto hilly = xy(points(reference));
+  ASSERT_GE(flat.size(), 2u);
+  for (const auto& [x, y] : flat) {
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << x << "," << y;
+    EXPECT_EQ(y, flat.front().second) << "at x " << x;
   }
-  EXPECT_GT(n, 100);
+  EXPECT_EQ(flat.front().first, hilly.front().first);
+  EXPECT_EQ(flat.back().first, hilly.back().first);
 }
 
 // A grid file can hold any table index in a board cell: the board is drawn
@@ -196,7 +230,7 @@ TEST_F(RouteSheet, RendersCleanlyInARealRenderer) {
   compile_and_draw(built_in_line_text(), built_in_service_text());
   EXPECT_EQ(shell("xmllint --noout sheet.svg 2>xml.txt"), 0);
   EXPECT_EQ(dir_.read("xml.txt"), "");
-  EXPECT_EQ(shell("rsvg-convert -w 2376 sheet.svg -o sheet.png 2>render.txt"), 0);
+  EXPECT_EQ(shell("rsvg-convert -w 2400 sheet.svg -o sheet.png 2>render.txt"), 0);
   EXPECT_EQ(dir_.read("render.txt"), "");
   std::string png = dir_.read("sheet.png");
   ASSERT_GT(png.size(), 24u);
@@ -205,10 +239,99 @@ TEST_F(RouteSheet, RendersCleanlyInARealRenderer) {
            (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
   };
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_EQ(be32(16), 2376u);  // A4 landscape: 297 by 210
-  EXPECT_EQ(be32(20), 1680u);
+  EXPECT_EQ(be32(16), 2400u);  // A3 landscape: 420 by 297
+  EXPECT_EQ(be32(20), 1698u);
   // A blank page of this size compresses to a few kilobytes.
   EXPECT_GT(png.size(), 50000u);
+}
+
+// The format comes from --format, else from the output's extension; a name
+// that says neither is refused before anything is read or written.
+TEST_F(RouteSheet, TakesTheFormatFromTheOptionOrTheExtension) {
+  EXPECT_EQ(sheet_format_of("a/b.PDF"), SheetFormat::kPdf);
+  EXPECT_EQ(sheet_format_of("b.png"), SheetFormat::kPng);
+  EXPECT_EQ(sheet_format_of("sheet.svg"), SheetFormat::kSvg);
+  EXPECT_EQ(sheet_format_of("dir.pdf/sheet"), std::nullopt);
+  EXPECT_EQ(sheet_format_of("sheet"), std::nullopt);
+  ToolRun unknown = run_tool({"sheet", ".", "-o", "sheet.out"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err,
+            "scenario-tool: cannot tell the format of 'sheet.out': name it .svg, .pdf or .png, or give --format\n");
+  EXPECT_FALSE(dir_.exists("sheet.out"));
+  compile_and_draw(built_in_line_text(), built_in_service_text());
+  ASSERT_EQ(run_tool({"sheet", ".", "--format", "svg", "-o", "sheet.out"}).status, 0);
+  EXPECT_EQ(dir_.read("sheet.out").substr(0, 5), "<?xml");
+}
+
+// A route longer than a page is an overview followed by pages of the given
+// length; the last page's axis ends at the route's end.
+TEST_F(RouteSheet, SpreadsALongRouteOverPagesAfterAnOverview) {
+  compile_and_draw(built_in_line_text(), built_in_service_text());
+  RunState s;
+  s.celle.resize(1500);
+  s.servizio[kVocePercorso].fine = 73500;
+  SheetOptions options;
+  options.one_page_up_to = 20000;
+  options.page_metres = 20000;
+  const std::vector<std::string> pages = pagine_foglio(s, options);
+  ASSERT_EQ(pages.size(), 5u);
+  EXPECT_NE(pages[0].find(">page 1 of 5: overview</text>"), std::string::npos);
+  EXPECT_NE(pages[4].find(">page 5 of 5: 60 km to 73.5 km</text>"), std::string::npos);
+  EXPECT_NE(pages[4].find(">end 73.5 km</text>"), std::string::npos);
+  EXPECT_EQ(pages[3].find(">end 73.5 km</text>"), std::string::npos);
+  EXPECT_EQ(count(disegna_foglio(s, options), "<svg class=\"page\""), 5);
+}
+
+// A drive's speed profile is drawn under the permitted speed when given.
+TEST(RouteSheetDrive, DrawsADriveProfileUnderThePermittedSpeed) {
+  RunState s;
+  s.celle.resize(100);
+  s.servizio[kVocePercorso].fine = 4000;
+  s.celle[10].tipo = kIndicatoreVMax;
+  s.celle[10].valore1 = s.celle[10].valore2 = s.celle[10].valore3 = 2222;
+  SheetOptions options;
+  options.drive_profile = {{0, 0}, {2000, 100}, {4000, 0}};
+  const std::string svg = disegna_foglio(s, options);
+  const size_t drive = svg.find("class=\"drive-profile\""), permitted = svg.find("class=\"permitted-speed\"");
+  ASSERT_NE(drive, std::string::npos);
+  EXPECT_LT(drive, permitted);
+  EXPECT_NE(svg.find(">drive-through speed</text>"), std::string::npos);
+}
+
+// A name too long for the page's width is drawn smaller and cut short; the
+// hover keeps all of it.
+TEST(RouteSheetTitle, CutsANameTooLongForThePage) {
+  RunState s;
+  s.celle.resize(100);
+  s.percorso_nome = std::string(200, 'W') + "\xE0";  // Windows-1252 a with grave
+  s.treno_nome = "T";
+  const std::string svg = disegna_foglio(s);
+  const std::string whole = std::string(200, 'W') + "\xC3\xA0 \xE2\x80\x94 T";
+  EXPECT_NE(svg.find("<g class=\"title\"><title>" + whole + "</title>"), std::string::npos);
+  EXPECT_NE(svg.find("font-size=\"12\" text-anchor=\"start\" font-weight=\"bold\">WWW"), std::string::npos);
+  EXPECT_NE(svg.find("W\xE2\x80\xA6</text>"), std::string::npos);
+}
+
+// The placement pass: a label goes to the first free lane, nudged if need
+// be, and is thinned when every lane is taken; no two placed labels touch.
+TEST(LabelPlacement, FillsLanesThenThins) {
+  Placer placer;
+  const LabelRow row{100, 16, 2, false, 0, 400};
+  struct Case {
+    double x;
+    std::optional<int> lane;
+  } cases[] = {{200, 0}, {200, 1}, {200, std::nullopt}, {260, 0}, {5, 0}};
+  std::vector<Box> placed;
+  for (const Case& c : cases) {
+    const std::optional<Placed> p = placer.place(row, c.x, "Label", 10);
+    ASSERT_EQ(p.has_value(), c.lane.has_value()) << c.x;
+    if (!p) continue;
+    EXPECT_EQ(p->lane, *c.lane) << c.x;
+    const Box box = text_box(p->x, p->y, "Label", 10, Anchor::kMiddle);
+    EXPECT_GE(box.x0, 0);
+    for (const Box& other : placed) EXPECT_FALSE(box.intersects(other)) << c.x;
+    placed.push_back(box);
+  }
 }
 
 }  // namespace
