@@ -55,7 +55,7 @@ step() {
   before_bytes=$(downloaded)
   start=$(date +%s)
   echo "=== $name: $* ($(date -u +%H:%M:%S) UTC)"
-  env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${passed[@]}" \
     chroot "$root" /bin/bash -c "cd /root/scenario && $*" >"$work/logs/$name.log" 2>&1
   status=$?
   seconds=$(($(date +%s) - start))
@@ -89,6 +89,16 @@ for f in "${sources[@]}"; do cp "$f" "$root/etc/apt/${f#/etc/apt/}"; done
 cp -a /etc/apt/trusted.gpg.d/. "$root/etc/apt/trusted.gpg.d/" 2>/dev/null
 cp "$keyring" "$root/usr/share/keyrings/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The host's own certificate authorities (a network that inspects TLS has one),
+# and the variables that point Node.js and the like at them.
+if [ -n "$(ls /usr/local/share/ca-certificates 2>/dev/null)" ]; then
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  chroot "$root" update-ca-certificates >>"$work/logs/debootstrap.log" 2>&1
+fi
+passed=()
+for v in NODE_EXTRA_CA_CERTS SSL_CERT_FILE http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+  [ -n "${!v:-}" ] && passed+=("$v=${!v}")
+done
 chroot "$root" apt-get update -q >>"$work/logs/debootstrap.log" 2>&1
 say "$(printf '%-16s exit %-3s %5d s  %4d packages in the root, %s' debootstrap 0 $(($(date +%s) - start)) \
   "$(packages)" "$(du -sxh "$root" | cut -f1)")"

@@ -109,10 +109,18 @@ if [ "$level" != run ] && [ "$level" != package ]; then
   if [ ! -x node_modules/.bin/sarif-multitool ] || [ ! -d node_modules/playwright-core ] ||
     [ package-lock.json -nt node_modules/.package-lock.json ]; then
     echo "setup: installing the npm test tools of package-lock.json"
-    npm ci --engine-strict --no-audit --no-fund || {
-      echo "setup: npm ci failed; package.json's tools need Node.js $(sed -n 's/.*"node": "\(.*\)".*/\1/p' package.json | head -1), this machine has $(node --version)"
+    status=0
+    log=$(mktemp)
+    npm ci --engine-strict --no-audit --no-fund 2>&1 | tee "$log" || status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ]; then
+      if grep -q EBADENGINE "$log"; then
+        echo "setup: the npm test tools need another Node.js than this machine's $(node --version) (above)"
+      fi
+      echo "setup: npm ci failed (status $status)"
+      rm -f "$log"
       exit 1
-    }
+    fi
+    rm -f "$log"
   fi
   for tool in sarif-multitool playwright-core; do
     [ -x "node_modules/.bin/$tool" ] || { echo "setup: node_modules/.bin/$tool is missing after npm ci"; exit 1; }
