@@ -87,7 +87,8 @@ install_missing() {
     "${sudo_cmd[@]}" apt-get update -q
     updated=1
   fi
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+  # Through env, since sudo does not pass the caller's environment on.
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
     "${options[@]}" "${missing[@]}" 2>&1 |
     grep --line-buffered -vE '^(Selecting previously|Preparing to unpack|Unpacking|\(Reading database|  |debconf: )' ||
     status=${PIPESTATUS[0]}
