@@ -2,9 +2,11 @@
 # Builds the program and runs it once in out/, where it writes its files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+# Only what building the programs needs: the test stack is scripts/test.sh's.
+scripts/setup.sh run
 # A Release build of its own, so that the test build in build/ keeps its type.
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+echo "run: configuring build-release/"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_TESTS=OFF -DSCENARIO_BENCH=OFF >/dev/null
 cmake --build build-release --target scenario
 mkdir -p out
 cp build-release/app/scenario out/scenario

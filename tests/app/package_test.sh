@@ -3,13 +3,15 @@
 # Its files (both programs, their manual pages, the authors' docs), its
 # control fields (run-time libraries from the programs themselves, the
 # desktop libraries only recommended), and both programs run from the
-# unpacked package. Skipped (77) without cpack or dpkg-deb, except in CI.
+# unpacked package, and their manual pages as man shows them. Skipped (77)
+# without cpack, dpkg-deb, dpkg-shlibdeps or file (which dpkg-shlibdeps
+# asks), except in CI.
 set -uo pipefail
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
 build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     [ -n "${CI:-}" ] && fail "$tool is missing"
     echo "$tool is not installed: skipped"
@@ -57,4 +59,16 @@ mkdir "$work/out"
 (cd "$work" && env -u DISPLAY "$work/root/usr/bin/scenario" --output "$work/out" >/dev/null 2>&1) || fail "the packaged scenario failed"
 [ -f "$work/out/Valmora - Dorvane_ICN 853.sim" ] || fail "the packaged scenario wrote no table"
 "$work/root/usr/bin/scenario-tool" decode "$work/out/Valmora - Dorvane_ICN 853.sim" >/dev/null || fail "the packaged scenario-tool cannot decode"
+# The manual pages' footer: the version, then the date, apart, then the page's name.
+if command -v man >/dev/null 2>&1; then
+  version=$("$work/root/usr/bin/scenario-tool" --version | awk '{print $2}')
+  for program in scenario scenario-tool; do
+    footer=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man1/$program.1" 2>/dev/null | tail -n 1)
+    page=$(echo "$program" | tr a-z A-Z)
+    echo "$footer" | grep -Eq "^$program $version {2,}[A-Z][a-z]+ [0-9]{4} {2,}$page\\(1\\)\$" ||
+      fail "the footer of $program.1 runs together: '$footer'"
+  done
+elif [ -n "${CI:-}" ]; then
+  fail "man is missing"
+fi
 echo "package: $(basename "$deb") ok"
