@@ -1,6 +1,7 @@
 #include "lsp/diagnostics.h"
 
 #include "model/cp1252.h"
+#include "compiler/text_records.h"
 #include "sources/built_in_names.h"
 #include "analysis/diagnostics.h"
 #include "lint/checks.h"
@@ -15,7 +16,7 @@ enum Level { kErrorLevel = 1, kWarningLevel = 2, kInformationLevel = 3 };
 constexpr char kSource[] = "scenario-tool";
 
 // What a service text with no records is; the line text alone compiles against it.
-constexpr char kEmptyService[] = "[generale]\r\n[fine]\r\n";
+const std::string kEmptyService = std::string(kSezioneGenerale) + "\r\n" + kSezioneFine + "\r\n";
 
 Json point_range(Position p) {
   const Json at = {{"line", p.line}, {"character", p.character}};
@@ -56,11 +57,11 @@ Json error_diagnostic(const SourceMap& map, const LocatedError& e, const Diagnos
 
 // None for a check that is off.
 std::optional<Json> finding_diagnostic(const SourceMap& map, const Finding& f) {
-  const LintCheck* check = find_check(f.check);
+  const LintCheck* check = &lint_check(f.check);
   if (check && check->severity == Severity::kOff) return std::nullopt;
   return Json{{"range", range_json(map, f.span)},
               {"severity", check && check->severity == Severity::kError ? kErrorLevel : kWarningLevel},
-              {"code", f.check},
+              {"code", check->name},
               {"source", kSource},
               {"message", f.message}};
 }
