@@ -110,15 +110,17 @@ PairOutcome compile_pair(const Pair& pair) {
 
   const SourceMap line_map(*a.line.bytes);
   const SourceMap service_map(*a.service.bytes);
-  auto target = [&](TextId text) { return text == TextId::kLine ? &line_out : service_out; };
-  auto map = [&](TextId text) -> const SourceMap& { return text == TextId::kLine ? line_map : service_map; };
+  auto target = [&](TestoDescrizione text) { return text == TestoDescrizione::kLinea ? &line_out : service_out; };
+  auto map = [&](TestoDescrizione text) -> const SourceMap& {
+    return text == TestoDescrizione::kLinea ? line_map : service_map;
+  };
   const std::vector<Diagnostic> described = diagnose(a);
   for (size_t i = 0; i < a.errors.size(); ++i) {
     const LocatedError& e = a.errors[i];
     if (!target(e.text)) continue;
     Json d = error_diagnostic(map(e.text), e, described[i]);
     for (const Concerned& c : records_concerned(a, e)) {
-      const std::string& uri = c.text == TextId::kLine ? result->line_uri : result->service_uri;
+      const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
       d["relatedInformation"].push_back(
           {{"location", {{"uri", uri}, {"range", range_json(map(c.text), c.span)}}}, {"message", c.message}});

@@ -32,8 +32,6 @@ constexpr std::array kOutlined = {
     Outlined{"indicatori_vmax", kConstant}, Outlined{"cartello_indicatore", kConstant},
 };
 
-Fonte source_of(TextId text) { return text == TextId::kLine ? Fonte::kLinea : Fonte::kServizio; }
-
 std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
   return bytes.substr(f.inizio, f.fine - f.inizio);
 }
@@ -83,9 +81,9 @@ const RecordTesto* row_of(const RecordLetto& r) {
 
 // The record read from `text` whose keyword or values hold `offset` (the end
 // of a field counts, so that a cursor just after a value finds it).
-const RecordLetto* record_at(const Analysis& a, TextId text, size_t offset) {
+const RecordLetto* record_at(const Analysis& a, TestoDescrizione text, size_t offset) {
   for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
+    if (r.fonte != text) continue;
     const ByteSpan span = record_span(r);
     if (offset >= span.begin && offset <= span.end) return &r;
   }
@@ -192,7 +190,7 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   if (!occupied && !too_close) return out;
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
-    if (r.fonte == source_of(e.text) && r.chiave.inizio == e.record.offset_record) own = &r;
+    if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
   if (!own) return out;
   if (too_close) {
     const RecordLetto* previous = nullptr;
@@ -207,7 +205,7 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   if (!cell) return out;
   for (const RecordLetto& r : a.state.letti) {
     if (&r == own || cell_of(r) != cell) continue;
-    const TextId text = r.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+    const TestoDescrizione text = r.fonte;
     const std::string keyword = cp1252_a_utf8(field_text(*a.text(text).bytes, r.chiave));
     out.push_back({text, record_span(r),
                    "the " + keyword + " at " + metres(r.campi[0].numero) + " stands on cell " + std::to_string(*cell)});
@@ -215,14 +213,14 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   return out;
 }
 
-Json document_symbols(const Analysis& a, TextId text) {
+Json document_symbols(const Analysis& a, TestoDescrizione text) {
   const std::string& bytes = *a.text(text).bytes;
   const SourceMap map(bytes);
   Json sections = Json::array();
   Json* section = nullptr;
   size_t section_begin = 0;
   for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
+    if (r.fonte != text) continue;
     const ByteSpan span = record_span(r);
     if (*r.tipo == '\0' && is_header(field_text(bytes, r.chiave))) {
       const ByteSpan keyword{r.chiave.inizio, r.chiave.fine};
@@ -242,7 +240,7 @@ Json document_symbols(const Analysis& a, TextId text) {
   return sections;
 }
 
-Json hover(const Analysis& a, TextId text, size_t offset) {
+Json hover(const Analysis& a, TestoDescrizione text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r) return nullptr;
   const RecordTesto* row = row_of(*r);
@@ -288,16 +286,17 @@ Json completion(Role role, std::string_view before) {
   return items;
 }
 
-Json definition(const Analysis& a, TextId text, size_t offset, const std::string& other_uri) {
+Json definition(const Analysis& a, TestoDescrizione text, size_t offset, const std::string& other_uri) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r || other_uri.empty()) return nullptr;
   const std::optional<Place> here = place_of(*r);
   if (!here) return nullptr;
-  const TextId other = text == TextId::kLine ? TextId::kService : TextId::kLine;
+  const TestoDescrizione other =
+      text == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
   const SourceMap map(*a.text(other).bytes);
   std::vector<std::pair<int64_t, const RecordLetto*>> found;
   for (const RecordLetto& there : a.state.letti) {
-    if (there.fonte != source_of(other)) continue;
+    if (there.fonte != other) continue;
     const std::optional<Place> place = place_of(there);
     if (!place) continue;
     const int64_t gap = std::max<int64_t>({0, place->from - here->to, here->from - place->to});

@@ -18,7 +18,7 @@ namespace scenario::tools::lsp {
 // The records an error concerns besides its own: for a record on an occupied
 // cell, those standing on that cell; for stations too close, the one before.
 struct Concerned {
-  TextId text;
+  TestoDescrizione text;
   ByteSpan span;
   std::string message;
 };
@@ -26,10 +26,10 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
 
 // DocumentSymbol[]: each section, with its stations, signals, tunnels,
 // slow-downs and boards.
-Json document_symbols(const Analysis& a, TextId text);
+Json document_symbols(const Analysis& a, TestoDescrizione text);
 
 // A Hover on the value or keyword at `offset`; null when there is none.
-Json hover(const Analysis& a, TextId text, size_t offset);
+Json hover(const Analysis& a, TestoDescrizione text, size_t offset);
 
 // CompletionItem[]: the keywords of the records of a text of `role`, while
 // the cursor is in a line's first field (`before` is the line up to it).
@@ -37,6 +37,6 @@ Json completion(Role role, std::string_view before);
 
 // Location[]: the records of the other text (`other_uri`) at the place of the
 // record at `offset`.
-Json definition(const Analysis& a, TextId text, size_t offset, const std::string& other_uri);
+Json definition(const Analysis& a, TestoDescrizione text, size_t offset, const std::string& other_uri);
 
 }  // namespace scenario::tools::lsp

@@ -148,14 +148,14 @@ Json Server::answer(const std::string& method, const Json& params) {
     const std::optional<size_t> at = offset_of(SourceMap(bytes), bytes, *p);
     if (!at) throw bad_params("line " + std::to_string(p->line) + " is past the end of the text");
     if (method == "textDocument/hover") return hover(a, id, *at);
-    const std::string& other = id == TextId::kLine ? pair->service_uri : pair->line_uri;
+    const std::string& other = id == TestoDescrizione::kLinea ? pair->service_uri : pair->line_uri;
     return definition(a, id, *at, other);
   }
   throw RpcError{kMethodNotFound, "the server has no method '" + method + "'"};
 }
 
-std::pair<std::shared_ptr<const PairAnalysis>, TextId> Server::compiled(const std::string& uri,
-                                                                        std::optional<Position> p) {
+std::pair<std::shared_ptr<const PairAnalysis>, TestoDescrizione> Server::compiled(const std::string& uri,
+                                                                                  std::optional<Position> p) {
   std::lock_guard lock(mutex_);
   const OpenText* t = texts_.find(uri);
   if (!t) throw bad_params("the text " + uri + " is not open");
@@ -163,8 +163,8 @@ std::pair<std::shared_ptr<const PairAnalysis>, TextId> Server::compiled(const st
   if (p && !offset_of(SourceMap(*t->text.bytes), *t->text.bytes, *p))
     throw bad_params("line " + std::to_string(p->line) + " is past the end of the text");
   auto found = compiled_.find(uri);
-  if (found == compiled_.end()) return {nullptr, TextId::kLine};
-  return {found->second, found->second->line_uri == uri ? TextId::kLine : TextId::kService};
+  if (found == compiled_.end()) return {nullptr, TestoDescrizione::kLinea};
+  return {found->second, found->second->line_uri == uri ? TestoDescrizione::kLinea : TestoDescrizione::kServizio};
 }
 
 void Server::notified(const std::string& method, const Json& params) {

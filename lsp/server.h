@@ -53,7 +53,8 @@ private:
   // The last finished compile of the open text `uri`, and which of its texts
   // that is; throws the protocol's error for a text that is not open, that
   // cannot be compiled, or that has no line `p` (as the editor has it now).
-  std::pair<std::shared_ptr<const PairAnalysis>, TextId> compiled(const std::string& uri, std::optional<Position> p);
+  std::pair<std::shared_ptr<const PairAnalysis>, TestoDescrizione> compiled(const std::string& uri,
+                                                                            std::optional<Position> p);
 
   std::ostream& out_;
   std::mutex out_mutex_;
