@@ -18,11 +18,11 @@ Ancora anchor_of(int32_t n) {
 
 // The text an error belongs to: its catalogue row's, or for an error of
 // whichever record was being read, that record's text.
-TextId text_of(const ErroreRegistrato& e) {
+TestoDescrizione text_of(const ErroreRegistrato& e) {
   const RigaErrore* r = riga_errore(e.numero);
-  const TestoErrore t = r != nullptr ? r->testo : TestoErrore::kDelRecord;
-  if (t != TestoErrore::kDelRecord) return t == TestoErrore::kLinea ? TextId::kLine : TextId::kService;
-  return e.fonte == Fonte::kNessuna || e.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+  if (r != nullptr && r->testo) return *r->testo;
+  return e.fonte == Fonte::kNessuna || e.fonte == Fonte::kLinea ? TestoDescrizione::kLinea
+                                                                : TestoDescrizione::kServizio;
 }
 
 // Offset of the first value after the keyword at `keyword`, found with the
@@ -63,8 +63,7 @@ std::optional<ByteSpan> span_of(const ErroreRegistrato& e, const std::optional<s
 // The binary files the compile wrote into `memory`, in the order written.
 std::vector<BinaryFile> files_written(const RunState& s, MemoryFolder& memory) {
   std::vector<BinaryFile> files;
-  for (const std::string& name : {nome_piano(s.percorso_nome), nome_tabella(s.percorso_nome, s.treno_nome),
-                                  nome_griglia(s.percorso_nome, s.treno_nome)}) {
+  for (const std::string& name : nomi_binari(s.percorso_nome, s.treno_nome)) {
     auto found = memory.files().find(name);
     if (found != memory.files().end()) files.push_back({name, std::move(found->second)});
   }
@@ -93,7 +92,7 @@ Analysis analyse(AnalysisRequest request) {
     a.files = files_written(s, memory);
   }
   for (const ErroreRegistrato& e : s.errori.voci()) {
-    const TextId text = text_of(e);
+    const TestoDescrizione text = text_of(e);
     a.errors.push_back({e, text, span_of(e, a.text(text).bytes)});
   }
   return a;

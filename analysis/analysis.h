@@ -4,13 +4,12 @@
 // tools want to know of the result, as one value.
 //
 //   Analysis a = analyse({.line = {"line.txt", bytes}, .service = {"service.txt", bytes}});
-//   for (const LocatedError& e : a.errors) ... a.text(*e.text).bytes->substr(e.span->begin, ...)
+//   for (const LocatedError& e : a.errors) ... a.text(e.text).bytes->substr(e.span->begin, ...)
 //
 // It writes nothing and keeps no state between calls, so it can run on any
 // thread and be thrown away when a newer text comes. Positions are byte
-// offsets into the texts as given; turning them into lines and columns is
-// the front end's business (tools/source_map.h). Front ends: compile (which
-// writes `files` through the folder layer), lint.
+// offsets into the texts as given; analysis/source_map.h turns them into
+// lines and columns.
 
 #include <cstddef>
 #include <optional>
@@ -23,8 +22,6 @@
 #include "sources/built_in_names.h"
 
 namespace scenario::tools {
-
-enum class TextId { kLine, kService };
 
 struct SourceText {
   std::string name;                  // how messages name it: the author's path, an editor's URI
@@ -48,8 +45,8 @@ struct ByteSpan {
 };
 
 struct LocatedError {
-  ErroreRegistrato record;      // number, position, cell, detail, as the compiler recorded it
-  TextId text = TextId::kLine;  // the text it belongs to
+  ErroreRegistrato record;                           // number, position, cell, detail, as the compiler recorded it
+  TestoDescrizione text = TestoDescrizione::kLinea;  // the text it belongs to
   // The field it is best shown at; none when it concerns the text as a
   // whole, or the text is missing.
   std::optional<ByteSpan> span;
@@ -68,7 +65,7 @@ struct Analysis {
   std::vector<LocatedError> errors;  // every recorded error, in order
   std::vector<BinaryFile> files;     // with `binaries` and kScritto: the files in the order they are written
 
-  const SourceText& text(TextId id) const { return id == TextId::kLine ? line : service; }
+  const SourceText& text(TestoDescrizione id) const { return id == TestoDescrizione::kLinea ? line : service; }
 };
 
 Analysis analyse(AnalysisRequest request);

@@ -29,9 +29,7 @@ constexpr int kUsage = 64;
 constexpr InputLimit kProfileLimit{64 << 10, "64 KiB"};
 
 struct DriveCommandOptions {
-  std::string line_path;
-  std::string service_path;
-  std::string encoding = "auto";
+  TextPaths texts;
   std::string profile_path;
   double margin_percent = 3;
   bool json = false;
@@ -40,7 +38,7 @@ struct DriveCommandOptions {
 };
 
 void add_drive(CLI::App* c, DriveCommandOptions& o) {
-  add_text_options(*c, o.line_path, o.service_path, o.encoding);
+  add_text_options(*c, o.texts);
   c->add_option("--train-profile", o.profile_path,
                 "the train as a JSON file (docs/drive.md); by default the built-in profile, a locomotive with "
                 "passenger coaches")
@@ -166,8 +164,8 @@ int run_drive(const DriveCommandOptions& o, std::ostream& out, std::ostream& err
   try {
     request.route = compiler_name(o.route, "route");
     request.train = compiler_name(o.train, "train");
-    request.line = read_source_text(o.line_path, o.encoding);
-    request.service = read_source_text(o.service_path, o.encoding);
+    request.line = read_source_text(o.texts.line_path, o.texts.encoding);
+    request.service = read_source_text(o.texts.service_path, o.texts.encoding);
     if (!o.profile_path.empty()) profile = read_profile(o.profile_path);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";

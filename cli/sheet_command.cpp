@@ -83,13 +83,13 @@ std::string sheet_bytes(const RunState& s, SheetFormat format, const SheetOption
 
 }  // namespace
 
-int run_sheet(const SheetRequest& request, std::ostream& err) {
+StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
   const std::optional<SheetFormat> format =
       request.format.empty() ? sheet_format_of(request.output) : sheet_format_named(request.format);
   if (!format) {
     err << "scenario-tool: cannot tell the format of '" << request.output
         << "': name it .svg, .pdf or .png, or give --format\n";
-    return 1;
+    return kUscitaFatale;
   }
   SheetOptions options;
   options.board_column = request.board_speed.empty() ? 2 : request.board_speed[0] - 'a';
@@ -99,7 +99,7 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
     s.treno_nome = utf8_a_cp1252(request.train);
   } catch (const std::invalid_argument& e) {
     err << "scenario-tool: route or train name: " << e.what() << "\n";
-    return 1;
+    return kUscitaFatale;
   }
   const std::filesystem::path out(request.output);
   const std::filesystem::path out_dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
@@ -112,7 +112,7 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
     // wait for each other.
     std::optional<FolderLock> lock;
     lock.emplace(request.folder, request.wait, waiting_note(request.folder, err));
-    if (!read_scenario(request, s, err)) return 1;
+    if (!read_scenario(request, s, err)) return kUscitaFatale;
     if (!one_folder) {
       lock.reset();
       lock.emplace(out_dir, request.wait, waiting_note(out_dir, err));
@@ -121,12 +121,12 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
     replace_file(out_folder, out.filename().string(), sheet_bytes(s, *format, options));
   } catch (const FolderError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return 1;
+    return kUscitaFatale;
   } catch (const RenderError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return 1;
+    return kUscitaFatale;
   }
-  return 0;
+  return kUscitaPulita;
 }
 
 CommandRun declare_sheet(CLI::App& command) {

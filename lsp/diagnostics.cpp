@@ -1,5 +1,6 @@
 #include "lsp/diagnostics.h"
 
+#include "compiler/text_records.h"
 #include "model/cp1252.h"
 #include "sources/built_in_names.h"
 #include "analysis/diagnostics.h"
@@ -10,7 +11,7 @@ namespace scenario::tools::lsp {
 namespace {
 
 // What a service text with no records is; the line text alone compiles against it.
-constexpr char kEmptyService[] = "[generale]\r\n[fine]\r\n";
+const std::string kEmptyService = std::string(kSezioneGenerale) + "\r\n" + kSezioneFine + "\r\n";
 
 TextDiagnostic note(Position where, Level level, const std::string& message) {
   return {{where, where}, level, {}, message, {}};
@@ -42,11 +43,11 @@ TextDiagnostic error_diagnostic(const SourceMap& map, const LocatedError& e, con
 
 // None for a check that is off.
 std::optional<TextDiagnostic> finding_diagnostic(const SourceMap& map, const Finding& f) {
-  const LintCheck* check = find_check(f.check);
+  const LintCheck* check = &lint_check(f.check);
   if (check && check->severity == Severity::kOff) return std::nullopt;
   return TextDiagnostic{range_at(map, f.span),
                         check && check->severity == Severity::kError ? Level::kError : Level::kWarning,
-                        std::string(f.check),
+                        std::string(check->name),
                         f.message,
                         {}};
 }
@@ -91,15 +92,15 @@ PairOutcome compile_pair(const Pair& pair) {
 
   const SourceMap line_map(*a.line.bytes);
   const SourceMap service_map(*a.service.bytes);
-  auto target = [&](TextId text) { return text == TextId::kLine ? &line_out : service_out; };
-  auto map = [&](TextId text) -> const SourceMap& { return text == TextId::kLine ? line_map : service_map; };
+  auto target = [&](TestoDescrizione text) { return text == TestoDescrizione::kLinea ? &line_out : service_out; };
+  auto map = [&](TestoDescrizione text) -> const SourceMap& { return text == TestoDescrizione::kLinea ? line_map : service_map; };
   const std::vector<Diagnostic> described = diagnose(a);
   for (size_t i = 0; i < a.errors.size(); ++i) {
     const LocatedError& e = a.errors[i];
     if (!target(e.text)) continue;
     TextDiagnostic d = error_diagnostic(map(e.text), e, described[i]);
     for (const Concerned& c : records_concerned(a, e)) {
-      const std::string& uri = c.text == TextId::kLine ? result->line_uri : result->service_uri;
+      const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
       d.related.push_back({uri, range_at(map(c.text), c.span), c.message});
     }

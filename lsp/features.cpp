@@ -31,8 +31,6 @@ constexpr std::array kOutlined = {
     Outlined{"cartello_indicatore", OutlineKind::kSpeedBoard},
 };
 
-Fonte source_of(TextId text) { return text == TextId::kLine ? Fonte::kLinea : Fonte::kServizio; }
-
 std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
   return bytes.substr(f.inizio, f.fine - f.inizio);
 }
@@ -88,10 +86,10 @@ std::string stored_words(const CampoRecord& c, int64_t v) {
       switch (c.cella) {
         case CellaDi::kCorsa:
           return as_written + " is taken as cell " + std::to_string(cella_corsa(v)) + ", from " +
-                 std::to_string(cella_corsa(v) * 50) + " m";
+                 std::to_string(inizio_cella(cella_corsa(v))) + " m";
         case CellaDi::kOggetto:
           return as_written + " is taken as cell " + std::to_string(cella_oggetto(v)) + ", at " +
-                 std::to_string((cella_oggetto(v) - 1) * 50) + " m";
+                 std::to_string(inizio_cella(cella_oggetto(v) - 1)) + " m";
         case CellaDi::kTratto:
         case CellaDi::kNessuna: break;
       }
@@ -110,26 +108,21 @@ std::string value_hover(const RecordTesto& r, const CampoRecord& c, const CampoL
     m += "; " + range_words(c) + "\n\n" + stored_words(c, f.numero);
   m += "\n\n" + std::string(c.significato);
   std::string errors;
-  for (int16_t n : c.errori)
-    if (n)
+  for (Errore e : c.errori)
+    if (const int32_t n = numero(e))
       errors += std::string(errors.empty() ? "" : "; ") + std::to_string(n) + " " + std::string(significato_errore(n));
   if (!errors.empty()) m += "\n\nerrors: " + errors;
   return m;
 }
 
-// The errors of a record standing on a cell something else holds.
-constexpr std::array<int32_t, 5> kOccupiedCell = {6, 7, 16, 18, 21};
-constexpr int32_t kStationsTooClose = 22;
-
 // The cell a placed record stands on: the records whose position can find
-// its cell occupied (those that can raise one of kOccupiedCell).
+// its cell occupied (those that can raise an error of that category).
 std::optional<int64_t> cell_of(const RecordLetto& r) {
   const RecordTesto* row = row_of(r);
   if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
   const CampoRecord& first = row->campi[0];
-  const bool placed = std::any_of(first.errori.begin(), first.errori.end(), [](int16_t n) {
-    return std::find(kOccupiedCell.begin(), kOccupiedCell.end(), n) != kOccupiedCell.end();
-  });
+  const bool placed = std::any_of(first.errori.begin(), first.errori.end(),
+                                  [](Errore e) { return in_category(numero(e), ErrorCategory::kOccupiedCell); });
   if (!placed) return std::nullopt;
   if (first.cella == CellaDi::kOggetto) return cella_oggetto(r.campi[0].numero);
   if (first.cella == CellaDi::kCorsa) return cella_corsa(r.campi[0].numero);
@@ -140,13 +133,14 @@ std::optional<int64_t> cell_of(const RecordLetto& r) {
 
 std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {
   std::vector<Concerned> out;
-  const bool occupied = std::find(kOccupiedCell.begin(), kOccupiedCell.end(), e.record.numero) != kOccupiedCell.end();
-  if (!occupied && e.record.numero != kStationsTooClose) return out;
+  const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell);
+  const bool too_close = in_category(e.record.numero, ErrorCategory::kStationSpacing);
+  if (!occupied && !too_close) return out;
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
-    if (r.fonte == source_of(e.text) && r.chiave.inizio == e.record.offset_record) own = &r;
+    if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
   if (!own) return out;
-  if (e.record.numero == kStationsTooClose) {
+  if (too_close) {
     const RecordLetto* previous = nullptr;
     for (const RecordLetto& r : a.state.letti) {
       if (&r == own) break;
@@ -159,7 +153,7 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   if (!cell) return out;
   for (const RecordLetto& r : a.state.letti) {
     if (&r == own || cell_of(r) != cell) continue;
-    const TextId text = r.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+    const TestoDescrizione text = r.fonte;
     const std::string keyword = cp1252_a_utf8(field_text(*a.text(text).bytes, r.chiave));
     out.push_back({text, record_span(r),
                    "the " + keyword + " at " + metres(r.campi[0].numero) + " stands on cell " + std::to_string(*cell)});
@@ -167,12 +161,12 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   return out;
 }
 
-std::vector<OutlineEntry> outline(const Analysis& a, TextId text) {
+std::vector<OutlineEntry> outline(const Analysis& a, TestoDescrizione text) {
   const std::string& bytes = *a.text(text).bytes;
   std::vector<OutlineEntry> sections;
   OutlineEntry* section = nullptr;
   for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
+    if (r.fonte != text) continue;
     const ByteSpan span = record_span(r);
     const ByteSpan keyword{r.chiave.inizio, r.chiave.fine};
     if (*r.tipo == '\0' && is_header(field_text(bytes, r.chiave))) {
@@ -190,7 +184,7 @@ std::vector<OutlineEntry> outline(const Analysis& a, TextId text) {
   return sections;
 }
 
-std::optional<HoverInfo> hover(const Analysis& a, TextId text, size_t offset) {
+std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r) return std::nullopt;
   const RecordTesto* row = row_of(*r);
@@ -229,15 +223,15 @@ std::vector<CompletionEntry> completion(Role role, std::string_view before) {
   return items;
 }
 
-std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TextId text, size_t offset) {
+std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TestoDescrizione text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r) return std::nullopt;
   const std::optional<RoutePlace> here = place_of(*r);
   if (!here) return std::nullopt;
-  const TextId other = text == TextId::kLine ? TextId::kService : TextId::kLine;
+  const TestoDescrizione other = text == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
   std::vector<std::pair<int64_t, const RecordLetto*>> found;
   for (const RecordLetto& there : a.state.letti) {
-    if (there.fonte != source_of(other)) continue;
+    if (there.fonte != other) continue;
     const std::optional<RoutePlace> place = place_of(there);
     if (!place) continue;
     const int64_t gap = std::max<int64_t>({0, place->from - here->to, here->from - place->to});

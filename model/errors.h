@@ -5,25 +5,22 @@
 // the editor server read these rows; nothing else lists error numbers.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "model/description_text.h"
 
 namespace scenario {
 
 enum class Errore : int32_t {
-#define SCENARIO_ERRORE(numero, nome, testo, ancora, significato) nome = numero,
+  Nessuno = 0,  // no error: an empty place in a list of errors
+#define SCENARIO_ERRORE(numero, nome, testo, ancora, categoria, significato) nome = numero,
 #include "model/errors.def"
 #undef SCENARIO_ERRORE
 };
 
 inline constexpr int32_t numero(Errore e) { return static_cast<int32_t>(e); }
-
-// The description text an error belongs to.
-enum class TestoErrore : uint8_t {
-  kLinea,
-  kServizio,
-  kDelRecord,  // the text whose record was being read
-};
 
 // Where a diagnostic of the error points.
 enum class Ancora : uint8_t {
@@ -33,11 +30,28 @@ enum class Ancora : uint8_t {
   kFirstValue,  // the first value after the keyword: the record's position
 };
 
+// What kind of fault an error is (model/errors.def says what each means).
+enum class ErrorCategory : uint8_t {
+  kLimit,
+  kOffStep,
+  kKeyword,
+  kOccupiedCell,
+  kCellAheadOccupied,
+  kNoCodeCell,
+  kBeyondRoute,
+  kStationSpacing,
+  kReservedSlot,
+  kRunTimeFault,
+  kMissingText,
+  kNoGrid,
+};
+
 struct RigaErrore {
   Errore errore;
   const char* nome;
-  TestoErrore testo;
+  std::optional<TestoDescrizione> testo;  // none: the text whose record was being read
   Ancora ancora;
+  ErrorCategory category;
   const char* significato;
   int32_t numero() const { return scenario::numero(errore); }
 };
@@ -50,5 +64,8 @@ const RigaErrore* riga_errore(int32_t n);
 
 // The meaning of error `n`; an empty view for a number the compiler never reports.
 std::string_view significato_errore(int32_t n);
+
+// Whether error `n` is a row of `category`; false for a number the compiler never reports.
+bool in_category(int32_t n, ErrorCategory category);
 
 }  // namespace scenario

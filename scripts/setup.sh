@@ -52,6 +52,9 @@ if [ "$level" != run ] && [ "$level" != package ]; then
   # The installed manual pages are read with man.
   tests+=(man-db)
   commands+=(man)
+  # The layout and lint checks CI runs over the sources.
+  tests+=(clang-format clang-tidy)
+  commands+=(clang-format clang-tidy run-clang-tidy)
 fi
 if [ "$level" = --all ] || { [ -n "${CI:-}" ] && [ "$level" = test ]; }; then
   tests+=(clang libclang-rt-14-dev)
