@@ -40,7 +40,7 @@ CommandLine usage_error(std::string message) {
 
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
-OutputFolder refused(int status, std::string message) { return {{}, status, "scenario: " + message + "\n"}; }
+OutputFolder refused(int status, const std::string& message) { return {{}, status, "scenario: " + message + "\n"}; }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ constexpr int kErrorsFound = 2;
 constexpr int kUsage = 64;
 
 // A train profile is a few dozen values; anything larger is not one.
-constexpr InputLimit kProfileLimit{64 << 10, "64 KiB"};
+const InputLimit kProfileLimit{64 << 10, "64 KiB"};
 
 struct DriveCommandOptions {
   TextPaths texts;

@@ -14,9 +14,9 @@ struct SheetRequest {
   std::string route;  // UTF-8, as typed
   std::string train;
   std::string output;
-  std::string format;        // svg, pdf or png; empty: by the output's extension
+  std::string format;             // svg, pdf or png; empty: by the output's extension
   std::string board_speed = "c";  // which of a board's speeds a, b, c the train keeps
-  bool wait = true;  // for another run writing into either folder; false: fail at once
+  bool wait = true;               // for another run writing into either folder; false: fail at once
 };
 
 // Answers the exit status: 0 drawn, 1 when a file is missing, damaged or the

@@ -57,7 +57,7 @@ struct LintCheck {
   const char* name;         // as -W and the reports name it
   Severity severity;        // by default
   const char* description;  // one paragraph: what it finds and why it matters
-  CheckFunction run;       // none for the drive's checks, which run_checks runs once for all
+  CheckFunction run;        // none for the drive's checks, which run_checks runs once for all
 };
 
 // Every check, in Check order.

@@ -41,7 +41,7 @@ std::string pascal_case(std::string_view name) {
   return out;
 }
 
-std::string sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
+std::string sentence(const std::string& text) { return text.ends_with('.') ? text : text + "."; }
 
 nlohmann::ordered_json sarif_rules() {
   nlohmann::ordered_json rules = nlohmann::ordered_json::array();

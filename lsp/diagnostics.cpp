@@ -93,7 +93,9 @@ PairOutcome compile_pair(const Pair& pair) {
   const SourceMap line_map(*a.line.bytes);
   const SourceMap service_map(*a.service.bytes);
   auto target = [&](TestoDescrizione text) { return text == TestoDescrizione::kLinea ? &line_out : service_out; };
-  auto map = [&](TestoDescrizione text) -> const SourceMap& { return text == TestoDescrizione::kLinea ? line_map : service_map; };
+  auto map = [&](TestoDescrizione text) -> const SourceMap& {
+    return text == TestoDescrizione::kLinea ? line_map : service_map;
+  };
   const std::vector<Diagnostic> described = diagnose(a);
   for (size_t i = 0; i < a.errors.size(); ++i) {
     const LocatedError& e = a.errors[i];

@@ -228,7 +228,8 @@ std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, Te
   if (!r) return std::nullopt;
   const std::optional<RoutePlace> here = place_of(*r);
   if (!here) return std::nullopt;
-  const TestoDescrizione other = text == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
+  const TestoDescrizione other =
+      text == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
   std::vector<std::pair<int64_t, const RecordLetto*>> found;
   for (const RecordLetto& there : a.state.letti) {
     if (there.fonte != other) continue;

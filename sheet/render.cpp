@@ -61,8 +61,7 @@ private:
 
 // In the child: the inputs as descriptors 3, 4, ..., standard output and
 // error to their pipes, then rsvg-convert. Only async-signal-safe calls.
-[[noreturn]] void exec_renderer(std::vector<Pipe>& inputs, const Pipe& out, const Pipe& err,
-                                std::vector<char*>& argv) {
+[[noreturn]] void exec_renderer(std::vector<Pipe>& inputs, const Pipe& out, const Pipe& err, std::vector<char*>& argv) {
   std::vector<int> high;
   for (const Pipe& p : inputs) high.push_back(fcntl(p.read, F_DUPFD, 64));
   dup2(out.write, 1);
@@ -97,9 +96,8 @@ std::string run_renderer(std::vector<std::string> args, const std::vector<std::s
   size_t current = 0, written = 0;
   for (Pipe& p : in) fcntl(p.write, F_SETFL, O_NONBLOCK);
   while (out.read >= 0 || err.read >= 0) {
-    pollfd fds[3] = {{current < in.size() ? in[current].write : -1, POLLOUT, 0},
-                     {out.read, POLLIN, 0},
-                     {err.read, POLLIN, 0}};
+    pollfd fds[3] = {
+        {current < in.size() ? in[current].write : -1, POLLOUT, 0}, {out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0) {
       if (errno == EINTR) continue;
       break;

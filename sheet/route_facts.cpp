@@ -102,7 +102,8 @@ std::vector<SlowDownFact> slow_downs_of(const RunState& s) {
 ObjectFact code_step_of(const Cella& c, int64_t i) {
   const int64_t m = object_metres(c, i);
   if (c.tipo == kCodiceSenzaValore)
-    return {m, i, "\xE2\x80\x93", "cab-signal code step" + where(m, i) + ": without a value (carried to the simulator)"};
+    return {m, i, "\xE2\x80\x93",
+            "cab-signal code step" + where(m, i) + ": without a value (carried to the simulator)"};
   return {m, i, std::to_string(c.valore1),
           "cab-signal code step" + where(m, i) + ": code " + std::to_string(c.valore1) +
               " (carried to the simulator, which gives it its meaning)"};

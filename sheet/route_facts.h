@@ -54,8 +54,8 @@ struct BoardFact {
   int64_t cell = 0;
   std::optional<int> left[3], right[3];  // km/h; none when the stored value is not a pair of speeds
   int stored[3] = {0, 0, 0};
-  int stripes = 0;                       // as stored: left x 10 + right
-  std::optional<int> for_train;          // the lower side's speed of the train's column
+  int stripes = 0;               // as stored: left x 10 + right
+  std::optional<int> for_train;  // the lower side's speed of the train's column
 };
 
 struct SlowDownFact {
@@ -72,7 +72,7 @@ struct ObjectFact {
 };
 
 struct RouteFacts {
-  double length = 0;  // the route's end, in metres
+  double length = 0;     // the route's end, in metres
   int board_column = 2;  // as SheetOptions
   std::vector<StationFact> stations;
   std::vector<BoardFact> boards;
@@ -80,12 +80,12 @@ struct RouteFacts {
   std::vector<ObjectFact> signals;
   std::vector<ObjectFact> code_steps;
   std::vector<ObjectFact> indication_boards;
-  std::vector<Stretch> tunnels;       // value: the tunnel type
-  std::vector<Stretch> gradients;     // per mille, where the line text gives one
-  std::vector<Stretch> timetable;     // km/h
-  std::vector<Stretch> permitted;     // km/h, boards and slow-downs together
-  std::vector<Stretch> adhesion;      // as stored
-  std::vector<Stretch> curvature;     // signed radius in metres (left turns positive); straight left out
+  std::vector<Stretch> tunnels;    // value: the tunnel type
+  std::vector<Stretch> gradients;  // per mille, where the line text gives one
+  std::vector<Stretch> timetable;  // km/h
+  std::vector<Stretch> permitted;  // km/h, boards and slow-downs together
+  std::vector<Stretch> adhesion;   // as stored
+  std::vector<Stretch> curvature;  // signed radius in metres (left turns positive); straight left out
   std::vector<SpeedSample> drive_profile;
   size_t plan_not_numbers = 0;  // plan points holding a NaN or an infinity: left out of the map
 };

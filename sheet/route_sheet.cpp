@@ -81,8 +81,7 @@ void PageDrawer::text(double x, double y, std::string_view t, double size, Ancho
                  (style.empty() ? "" : " ") + std::string(style));
 }
 
-bool PageDrawer::free_text(double x, double y, std::string_view t, double size, Anchor anchor,
-                           std::string_view style) {
+bool PageDrawer::free_text(double x, double y, std::string_view t, double size, Anchor anchor, std::string_view style) {
   if (!placer_.is_free(text_box(x, y, t, size, anchor))) return false;
   text(x, y, t, size, anchor, style);
   return true;
@@ -134,11 +133,10 @@ std::string PageDrawer::draw() {
 }
 
 void PageDrawer::title() {
-  std::string page = r_.count == 1 ? std::string("route sheet")
-                     : r_.number == 1
-                         ? "page 1 of " + std::to_string(r_.count) + ": overview"
-                         : "page " + std::to_string(r_.number) + " of " + std::to_string(r_.count) + ": " +
-                               km_text(r_.from) + " to " + km_text(r_.to);
+  std::string page = r_.count == 1    ? std::string("route sheet")
+                     : r_.number == 1 ? "page 1 of " + std::to_string(r_.count) + ": overview"
+                                      : "page " + std::to_string(r_.number) + " of " + std::to_string(r_.count) + ": " +
+                                            km_text(r_.from) + " to " + km_text(r_.to);
   text(kSheetWidth - 20, 32, page, 12, Anchor::kEnd, "fill=\"#333\"");
   // A long name is drawn smaller, down to 12 units, and cut short beyond
   // that (the whole of it in the title's hover).
@@ -197,8 +195,7 @@ void PageDrawer::elevation() {
   const double step = nice_step(std::max(2.0, (*hi_it - *lo_it) / 4));
   const double lo = std::floor(*lo_it / step) * step, hi = std::max(lo + step, std::ceil(*hi_it / step) * step);
   auto y_of = [&](double q) { return kElevationBottom - (q - lo) / (hi - lo) * (kElevationBottom - kElevationTop); };
-  text(kLeft, kElevationTop - 6, "elevation (m, from 0 at the start)", kLabel, Anchor::kStart,
-       "font-weight=\"bold\"");
+  text(kLeft, kElevationTop - 6, "elevation (m, from 0 at the start)", kLabel, Anchor::kStart, "font-weight=\"bold\"");
   for (double q = lo; q <= hi + step / 2; q += step) {
     svg_.linea(kLeft, y_of(q), x_of(r_.to), y_of(q), "stroke=\"#eee\" stroke-width=\"0.6\"");
     free_text(kLeft - 6, y_of(q) + 3.5, Svg::numero(q), kLabel, Anchor::kEnd);
@@ -216,8 +213,8 @@ void PageDrawer::gradients() {
   for (const Stretch& g : f_.gradients) {
     if (!shows(g.from) || g.from >= f_.length) continue;
     const std::string t = (g.value > 0 ? "+" : "") + Svg::numero(g.value);
-    svg_.gruppo("gradient",
-                "gradient " + t + "\xE2\x80\xB0 from " + metres_text(g.from) + " to " + metres_text(g.to), int64_t(g.from));
+    svg_.gruppo("gradient", "gradient " + t + "\xE2\x80\xB0 from " + metres_text(g.from) + " to " + metres_text(g.to),
+                int64_t(g.from));
     svg_.linea(x_of(g.from), kElevationBottom, x_of(g.from), kElevationBottom + 4, "stroke=\"#6d4c41\"");
     label(row, x_of(g.from), kElevationBottom + 4, t, "fill=\"#6d4c41\"");
     svg_.fine_gruppo();
@@ -246,7 +243,8 @@ void PageDrawer::speeds() {
     if (d.warning) t += "; warning board at " + metres_text(double(*d.warning));
     svg_.gruppo("slow-down", t, d.start);
     const double a = x_of(std::max<double>(double(d.start), r_.from)), b = x_of(std::min<double>(double(d.end), r_.to));
-    svg_.rettangolo(a, kSpeedTop, std::max(1.0, b - a), kSpeedBottom - kSpeedTop, "fill=\"#e67e22\" fill-opacity=\"0.15\"");
+    svg_.rettangolo(a, kSpeedTop, std::max(1.0, b - a), kSpeedBottom - kSpeedTop,
+                    "fill=\"#e67e22\" fill-opacity=\"0.15\"");
     if (d.warning && shows(double(*d.warning)))
       svg_.linea(x_of(double(*d.warning)), y_of(d.kmh), x_of(double(*d.warning)), kSpeedBottom,
                  "stroke=\"#e67e22\" stroke-dasharray=\"3,2\"");
@@ -279,8 +277,9 @@ void PageDrawer::curvature() {
     const double a = x_of(std::max(c.from, r_.from)), b = x_of(std::min(c.to, r_.to));
     const double unit = radius < 1000 ? 10 : 100;
     const std::string r = Svg::numero(std::round(radius / unit) * unit);
-    svg_.gruppo("curve", std::string(c.value > 0 ? "left" : "right") + " curve from " + metres_text(c.from) + " to " +
-                             metres_text(c.to) + ", radius about " + r + " m",
+    svg_.gruppo("curve",
+                std::string(c.value > 0 ? "left" : "right") + " curve from " + metres_text(c.from) + " to " +
+                    metres_text(c.to) + ", radius about " + r + " m",
                 int64_t(c.from));
     svg_.rettangolo(a, c.value > 0 ? mid - h : mid, std::max(1.0, b - a), h, "fill=\"#00838f\"");
     label(row, (a + b) / 2, c.value > 0 ? mid : mid + h, r, "fill=\"#00838f\"");
@@ -336,8 +335,9 @@ void PageDrawer::boards() {
   for (const SlowDownFact& d : f_.slow_downs) {
     if (!shows(double(d.start))) continue;
     const double x = x_of(double(d.start));
-    svg_.gruppo("slow-down-board", "slow-down of " + std::to_string(d.kmh) + " km/h from " +
-                                       metres_text(double(d.start)) + " to " + metres_text(double(d.end)),
+    svg_.gruppo("slow-down-board",
+                "slow-down of " + std::to_string(d.kmh) + " km/h from " + metres_text(double(d.start)) + " to " +
+                    metres_text(double(d.end)),
                 d.start);
     svg_.rettangolo(x - 3, kBoardRow - 4, 6, 8, "fill=\"#e67e22\"");
     label(row, x, kBoardRow - 4, std::to_string(d.kmh), "fill=\"#e67e22\"");
@@ -409,8 +409,9 @@ void PageDrawer::legend() {
       {"<rect x=\"8\" y=\"-4\" width=\"8\" height=\"8\" fill=\"#000\"/>", "end of the route"},
   };
   if (!f_.drive_profile.empty())
-    items.insert(items.begin() + 2, {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#8e24aa\" stroke-width=\"1.2\"/>",
-                                     "drive-through speed"});
+    items.insert(items.begin() + 2,
+                 {"<line x1=\"0\" y1=\"0\" x2=\"24\" y2=\"0\" stroke=\"#8e24aa\" stroke-width=\"1.2\"/>",
+                  "drive-through speed"});
   svg_.gruppo("legend");
   text(20, kLegendTop + 10, "legend", kLabel, Anchor::kStart, "font-weight=\"bold\"");
   double x = kLeft, y = kLegendTop + 10;
@@ -432,8 +433,8 @@ std::vector<std::string> pagine_foglio(const RunState& s, const SheetOptions& op
   const RouteFacts f = route_facts(s, options);
   std::vector<std::string> out;
   for (const PageRange& r : pages_of(f, options))
-    out.push_back(Svg::documento({PageDrawer(s, f, r).draw()}, kSheetWidth, kSheetHeight, kSheetWidthMm,
-                                 kSheetHeightMm));
+    out.push_back(
+        Svg::documento({PageDrawer(s, f, r).draw()}, kSheetWidth, kSheetHeight, kSheetWidthMm, kSheetHeightMm));
   return out;
 }
 

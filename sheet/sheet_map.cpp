@@ -27,8 +27,7 @@ std::optional<PlanPoint> plan_point(const Planimetria& p, size_t k) {
   if (k >= p.posizioni()) return std::nullopt;
   const auto& x = p.coordinata[0][k];
   const auto& y = p.coordinata[1][k];
-  if (x.vuoto() || y.vuoto() || !std::isfinite(x.come_doppio()) || !std::isfinite(y.come_doppio()))
-    return std::nullopt;
+  if (x.vuoto() || y.vuoto() || !std::isfinite(x.come_doppio()) || !std::isfinite(y.come_doppio())) return std::nullopt;
   return PlanPoint{x.come_doppio(), y.come_doppio()};
 }
 
@@ -120,7 +119,10 @@ void PageDrawer::map_labels(double cx, double cy, double scale, double cos_a, do
     if (auto l = placer_.place_beside(p->x, p->y, 7, st.name, kLabel, bounds))
       svg_.testo(l->x, l->y, st.name,
                  std::string("font-size=\"10\" text-anchor=\"") +
-                     (l->anchor == Anchor::kStart ? "start" : l->anchor == Anchor::kEnd ? "end" : "middle") + "\"");
+                     (l->anchor == Anchor::kStart ? "start"
+                      : l->anchor == Anchor::kEnd ? "end"
+                                                  : "middle") +
+                     "\"");
     svg_.fine_gruppo();
   }
   const double step = nice_step(70 / scale);
@@ -132,7 +134,10 @@ void PageDrawer::map_labels(double cx, double cy, double scale, double cos_a, do
     if (auto l = placer_.place_beside(p->x, p->y, 5, t, kLabel, bounds))
       svg_.testo(l->x, l->y, t,
                  std::string("font-size=\"10\" fill=\"#666\" text-anchor=\"") +
-                     (l->anchor == Anchor::kStart ? "start" : l->anchor == Anchor::kEnd ? "end" : "middle") + "\"");
+                     (l->anchor == Anchor::kStart ? "start"
+                      : l->anchor == Anchor::kEnd ? "end"
+                                                  : "middle") +
+                     "\"");
   }
 }
 

@@ -6,14 +6,14 @@
 
 namespace scenario {
 
-std::string Svg::documento(const std::vector<std::string>& pages, double larghezza, double altezza,
-                           double larghezza_mm, double altezza_mm) {
+std::string Svg::documento(const std::vector<std::string>& pages, double larghezza, double altezza, double larghezza_mm,
+                           double altezza_mm) {
   const double n = double(std::max<size_t>(1, pages.size()));
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << numero(larghezza_mm) << "mm\" height=\""
-      << numero(altezza_mm * n) << "mm\" viewBox=\"0 0 " << numero(larghezza) << " " << numero(altezza * n)
-      << "\" font-family=\"sans-serif\">\n";
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << numero(larghezza_mm)
+      << "mm\" height=\"" << numero(altezza_mm * n) << "mm\" viewBox=\"0 0 " << numero(larghezza) << " "
+      << numero(altezza * n) << "\" font-family=\"sans-serif\">\n";
   if (pages.size() == 1) {
     out << "<rect x=\"0\" y=\"0\" width=\"" << numero(larghezza) << "\" height=\"" << numero(altezza)
         << "\" fill=\"white\"/>\n"

@@ -167,8 +167,8 @@ protected:
       bool proprio = nome[0] == '.' || testo_descrizione(nome);
       if (!proprio) continue;
       // A delete that fails leaves its file: an older binary file kept while the set was renamed.
-      const bool cancellazione_fallita = op.tipo == "delete" && nome_finale(op.nome) == nome_finale(nome) &&
-                                         (op.nome[0] == '.') == (nome[0] == '.');
+      const bool cancellazione_fallita =
+          op.tipo == "delete" && nome_finale(op.nome) == nome_finale(nome) && (op.nome[0] == '.') == (nome[0] == '.');
       if (!persistente && !cancellazione_fallita) ADD_FAILURE() << nome << " remains";
       if (nome[0] == '.') ++scratch;
     }

@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(LspFeatures, HoverTellsWhatTheCompilerKeepsOfAValueOrWhatARecordIs) {
-  const std::optional<lsp::HoverInfo> speed = lsp::hover(a_, TestoDescrizione::kServizio, at(TestoDescrizione::kServizio, "123", 1));
+  const std::optional<lsp::HoverInfo> speed =
+      lsp::hover(a_, TestoDescrizione::kServizio, at(TestoDescrizione::kServizio, "123", 1));
   ASSERT_TRUE(speed);
   EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, speed->span), "123");
   EXPECT_EQ(speed->markdown,
@@ -63,7 +64,8 @@ TEST_F(LspFeatures, HoverTellsWhatTheCompilerKeepsOfAValueOrWhatARecordIs) {
             "km/h becomes the nearest step, halves to the even step.");
 
   // On the keyword: the record itself.
-  const std::optional<lsp::HoverInfo> keyword = lsp::hover(a_, TestoDescrizione::kLinea, at(TestoDescrizione::kLinea, "montagna", 2));
+  const std::optional<lsp::HoverInfo> keyword =
+      lsp::hover(a_, TestoDescrizione::kLinea, at(TestoDescrizione::kLinea, "montagna", 2));
   ASSERT_TRUE(keyword);
   EXPECT_EQ(bytes_of(a_, TestoDescrizione::kLinea, keyword->span), "montagna");
   EXPECT_TRUE(keyword->markdown.starts_with("**montagna** (line text, section `[montagne]`)")) << keyword->markdown;
@@ -111,7 +113,8 @@ TEST_F(LspFeatures, TheOutlineListsEachSectionWithTheRecordsThatStandOnTheRoute)
 TEST_F(LspFeatures, TheRecordsOfTheOtherTextAtTheSamePlaceComeNearestFirst) {
   auto found = [&](TestoDescrizione from, const std::string& record) {
     std::vector<std::string> records;
-    const TestoDescrizione other = from == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
+    const TestoDescrizione other =
+        from == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
     const auto spans = lsp::records_at_same_place(a_, from, at(from, record, 1));
     if (!spans) return std::optional<std::vector<std::string>>();
     for (const ByteSpan& s : *spans) records.push_back(bytes_of(a_, other, s));

@@ -158,8 +158,8 @@ TEST_F(RouteSheet, MatchesTheReferenceSheetByteForByte) {
 // A route without a gradient: its elevation line lies flat along the foot of
 // its band, each point a number, as on a route that climbs from the start.
 TEST_F(RouteSheet, DrawsTheElevationOfAFlatRouteAlongTheFootOfItsBand) {
-  const std::string svg = compile_and_draw(edited(read_reference("line.txt"), "pendenza,   2000,    6", ""),
-                                           read_reference("service.txt"));
+  const std::string svg =
+      compile_and_draw(edited(read_reference("line.txt"), "pendenza,   2000,    6", ""), read_reference("service.txt"));
   const std::string reference = read_reference("sheet.svg");
   // The points of the elevation line; it starts at 0 on every route.
   const auto points = [](const std::string& drawing) {
