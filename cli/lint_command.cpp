@@ -77,6 +77,8 @@ int run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
   try {
     request.line = read_source_text(o.line_path, o.encoding);
     request.service = read_source_text(o.service_path, o.encoding);
+    refuse_empty(request.line);
+    refuse_empty(request.service);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
     return kFailure;

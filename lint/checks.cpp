@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lint/check_support.h"
+#include "model/cp1252.h"
 
 namespace scenario::tools {
 
@@ -108,6 +109,8 @@ const LintCheck* find_check(std::string_view name) {
 std::vector<Finding> run_checks(const Analysis& analysis) {
   std::vector<Finding> findings;
   for (const LintCheck& c : kChecks) c.run(analysis, findings);
+  // The checks quote the texts' own Windows-1252 bytes; every report takes UTF-8.
+  for (Finding& f : findings) f.message = cp1252_a_utf8(f.message);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);
   });

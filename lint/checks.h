@@ -21,7 +21,7 @@ struct Finding {
   const char* check = "";  // the check's name
   TextId text = TextId::kLine;
   ByteSpan span;
-  std::string message;
+  std::string message;  // UTF-8 once run_checks hands it out
 };
 
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);
