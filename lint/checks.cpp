@@ -22,6 +22,16 @@ namespace {
 
 using namespace lint;
 
+// A text too dense for its trace's bound: the checks see it only up to the
+// record where the trace stopped.
+void unchecked_rest(const Analysis& a, Findings& out) {
+  for (const RecordLetto* r : records(a, kTracciaInterrotta, 0))
+    add(out, "unchecked-rest", *r, r->chiave,
+        "the checks stop here: the text holds more records than they keep for its size (" +
+            std::to_string(kTraceBytesPerTextByte) + " bytes of memory per byte of text); nothing from this "
+            "line on is checked");
+}
+
 const std::array kChecks = {
     LintCheck{"value-wraps", Severity::kWarning,
               "A value that the compiler keeps in 16 bits or in one byte without a test, and that does not fit: "
@@ -79,6 +89,11 @@ const std::array kChecks = {
               "sfondo, ripetizione segnali) after the first section header that follows [generale]: the general "
               "section has ended there and the record is not read.",
               late_general_record},
+    LintCheck{"unchecked-rest", Severity::kWarning,
+              "A text with more records for its size than the checks keep (a long run of blank or one-word "
+              "lines): the checks look at it only up to the record where they stopped, and that record is "
+              "marked. The compile itself reads the whole text.",
+              unchecked_rest},
 };
 
 }  // namespace

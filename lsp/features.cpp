@@ -41,7 +41,7 @@ std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
 // From the keyword to the end of the last value read for the record.
 ByteSpan record_span(const RecordLetto& r) {
   ByteSpan s{r.chiave.inizio, r.chiave.fine};
-  for (const CampoLetto& f : r.campi) s.end = std::max(s.end, f.fine);
+  for (const CampoLetto& f : r.campi) s.end = std::max<size_t>(s.end, f.fine);
   return s;
 }
 
