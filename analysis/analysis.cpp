@@ -63,8 +63,7 @@ std::optional<ByteSpan> span_of(const ErroreRegistrato& e, const std::optional<s
 // The binary files the compile wrote into `memory`, in the order written.
 std::vector<BinaryFile> files_written(const RunState& s, MemoryFolder& memory) {
   std::vector<BinaryFile> files;
-  for (const std::string& name : {nome_piano(s.percorso_nome), nome_tabella(s.percorso_nome, s.treno_nome),
-                                  nome_griglia(s.percorso_nome, s.treno_nome)}) {
+  for (const std::string& name : nomi_binari(s.percorso_nome, s.treno_nome)) {
     auto found = memory.files().find(name);
     if (found != memory.files().end()) files.push_back({name, std::move(found->second)});
   }

@@ -4,13 +4,12 @@
 // tools want to know of the result, as one value.
 //
 //   Analysis a = analyse({.line = {"line.txt", bytes}, .service = {"service.txt", bytes}});
-//   for (const LocatedError& e : a.errors) ... a.text(*e.text).bytes->substr(e.span->begin, ...)
+//   for (const LocatedError& e : a.errors) ... a.text(e.text).bytes->substr(e.span->begin, ...)
 //
 // It writes nothing and keeps no state between calls, so it can run on any
 // thread and be thrown away when a newer text comes. Positions are byte
-// offsets into the texts as given; turning them into lines and columns is
-// the front end's business (tools/source_map.h). Front ends: compile (which
-// writes `files` through the folder layer), lint.
+// offsets into the texts as given; analysis/source_map.h turns them into
+// lines and columns.
 
 #include <cstddef>
 #include <optional>

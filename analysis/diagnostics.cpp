@@ -1,5 +1,6 @@
 #include "analysis/diagnostics.h"
 
+#include "compiler/text_records.h"
 #include "model/errors.h"
 #include "model/cp1252.h"
 #include "model/numbers.h"
@@ -45,7 +46,7 @@ bool records_after(std::string_view text, size_t offset) {
     std::string_view line = text.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (!line.empty() && line != "[fine]") return true;
+    if (!line.empty() && line != kSezioneFine) return true;
     if (next == std::string_view::npos) break;
     i = next + 1;
   }
@@ -81,7 +82,7 @@ std::vector<Diagnostic> diagnose(const Analysis& analysis) {
     if (!text.bytes) {
       // The compiler's own detail names the file inside its folder, not the author's path.
       d.message = significato_errore(e.numero);
-      if (e.numero != 101) d.message += " (the file does not exist)";
+      if (!in_category(e.numero, ErrorCategory::kMissingText)) d.message += " (the file does not exist)";
     } else {
       d.message = message_of(e);
       if (located.span) point_at(d, *text.bytes, located.span->begin);

@@ -30,8 +30,19 @@ private:
 // or has no Windows-1252 form. `what` is "route" or "train".
 std::string compiler_name(const std::string& utf8, const char* what);
 
-// The most an input text may hold.
-inline constexpr uint64_t kLargestInput = uint64_t(64) << 20;
+// The two texts a command reads, named by their paths, and how they are
+// encoded: "cp1252", "utf-8", or "auto" (UTF-8 when a text is valid UTF-8
+// and uses it, else Windows-1252).
+struct TextPaths {
+  std::string line_path;
+  std::string service_path;
+  std::string encoding = "auto";
+};
+
+// The most an input text may hold, and how messages name it ("64 MiB").
+inline constexpr uint64_t kLargestInputMiB = 64;
+inline constexpr uint64_t kLargestInput = kLargestInputMiB << 20;
+inline std::string largest_input_words() { return std::to_string(kLargestInputMiB) + " MiB"; }
 
 // A text as the compiler reads it: Windows-1252 bytes, and what it was read
 // as ("cp1252" or "utf-8"). `encoding` is "cp1252", "utf-8" or "auto" (UTF-8

@@ -78,10 +78,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 std::optional<int> answer_without_running(const CommandLine& line, std::ostream& out, std::ostream& err) {
   switch (line.action) {
     case CommandLine::Action::kRun: return std::nullopt;
-    case CommandLine::Action::kHelp: out << kAiuto; return 0;
+    case CommandLine::Action::kHelp: out << kAiuto; return kUscitaPulita;
     case CommandLine::Action::kVersion:
       out << "scenario " << SCENARIO_VERSION << " (commit " << SCENARIO_COMMIT << ")\n";
-      return 0;
+      return kUscitaPulita;
     case CommandLine::Action::kUsageError:
       err << "scenario: " << line.error << "\nTry 'scenario --help'.\n";
       return kUscitaUso;

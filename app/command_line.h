@@ -8,10 +8,9 @@
 #include <ostream>
 #include <string>
 
-namespace scenario {
+#include "model/exit_status.h"
 
-// Exit status of a command line the program cannot take.
-inline constexpr int kUscitaUso = 64;
+namespace scenario {
 
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };

@@ -5,16 +5,10 @@
 
 #include "app/window.h"
 #include "io/folder.h"
+#include "model/exit_status.h"
 #include "model/run_state.h"
 
 namespace scenario {
-
-// Exit status of a run.
-enum StatoUscita : int {
-  kUscitaPulita = 0,  // nothing recorded, every file written
-  kUscitaFatale = 1,  // error box shown, or a file could not be written
-  kUscitaErrori = 2,  // errors recorded, binary files written from what was read
-};
 
 // Runs the program once in `folder`. Diagnostics go to `diagnostica`; the
 // window shows only the wait text and, for a fatal end, the error box.

@@ -12,6 +12,8 @@ namespace CLI {
 class App;
 }
 
+#include "model/exit_status.h"
+
 namespace scenario::tools {
 
 // Results go to `out`, diagnostics and failures to `err`.

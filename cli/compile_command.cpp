@@ -11,9 +11,6 @@
 namespace scenario::tools {
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 64;  // a command line the tool cannot take
-
 std::string json_text(const nlohmann::ordered_json& j) {
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
@@ -26,7 +23,7 @@ struct CompileOptions {
 };
 
 void add_compile(CLI::App* c, CompileOptions& o) {
-  add_text_options(*c, o.request.line_path, o.request.service_path, o.request.encoding);
+  add_text_options(*c, o.request.texts);
   c->add_option("-o,--output", o.request.output_dir, "folder for the binary files")->capture_default_str();
   c->add_option("--route", o.request.route, "route name: names the files, enters the scenario codes")
       ->capture_default_str();
@@ -40,7 +37,7 @@ void add_compile(CLI::App* c, CompileOptions& o) {
       "64 a name or output the compile cannot take (nothing read or written).");
 }
 
-int run_compile(CompileOptions& o, std::ostream& out, std::ostream& err) {
+StatoUscita run_compile(CompileOptions& o, std::ostream& out, std::ostream& err) {
   o.request.plan = !o.no_plan;
   CompileOutcome outcome;
   try {
@@ -52,10 +49,10 @@ int run_compile(CompileOptions& o, std::ostream& out, std::ostream& err) {
     err << "scenario-tool: " << e.what() << "\n";
     const bool usage = e.kind() == RequestError::Kind::kUsage;
     if (o.json) out << json_text(refusal_report(usage ? "usage" : "input", e.what()));
-    return usage ? kUsage : kFailure;
+    return usage ? kUscitaUso : kUscitaFatale;
   } catch (const FolderError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   std::vector<Diagnostic> diagnostics = diagnose(outcome.analysis);
   for (const Diagnostic& d : diagnostics) print_diagnostic(err, d);

@@ -24,9 +24,10 @@ struct OutputName {
 
 // `route` and `train` are the names as the compiler holds them.
 std::vector<OutputName> output_names(const std::string& route, const std::string& train, const CompileRequest& r) {
-  return {{nome_piano(route), nome_piano(r.route)},
-          {nome_tabella(route, train), nome_tabella(r.route, r.train)},
-          {nome_griglia(route, train), nome_griglia(r.route, r.train)}};
+  const auto in_memory = nomi_binari(route, train), on_disk = nomi_binari(r.route, r.train);
+  std::vector<OutputName> names;
+  for (size_t i = 0; i < in_memory.size(); ++i) names.push_back({in_memory[i], on_disk[i]});
+  return names;
 }
 
 // Writes the binary files of the analysis into the output folder, in the
@@ -64,16 +65,16 @@ void check_outputs(const AnalysisRequest& analysis, const CompileRequest& reques
   }
   struct stat line {
   }, service{};
-  const bool have_line = ::stat(request.line_path.c_str(), &line) == 0;
-  const bool have_service = ::stat(request.service_path.c_str(), &service) == 0;
+  const bool have_line = ::stat(request.texts.line_path.c_str(), &line) == 0;
+  const bool have_service = ::stat(request.texts.service_path.c_str(), &service) == 0;
   for (const OutputName& name : output_names(analysis.route, analysis.train, request)) {
     if (name.on_disk.size() > 255)
       throw RequestError(RequestError::Kind::kUsage, "the route and train names make the file name '" +
                                                          shown(name.on_disk) + "' longer than 255 bytes");
     struct stat out {};
     if (::stat((std::filesystem::path(request.output_dir) / name.on_disk).c_str(), &out) != 0) continue;
-    for (auto [have, in, path] :
-         {std::tuple{have_line, &line, &request.line_path}, std::tuple{have_service, &service, &request.service_path}})
+    for (auto [have, in, path] : {std::tuple{have_line, &line, &request.texts.line_path},
+                                  std::tuple{have_service, &service, &request.texts.service_path}})
       if (have && in->st_dev == out.st_dev && in->st_ino == out.st_ino)
         throw RequestError(RequestError::Kind::kUsage,
                            "will not write '" + name.on_disk + "': it is the input '" + *path + "'");
@@ -83,7 +84,7 @@ void check_outputs(const AnalysisRequest& analysis, const CompileRequest& reques
 }  // namespace
 
 CompileOutcome compile_texts(const CompileRequest& request) {
-  AnalysisRequest analysis{{request.line_path, std::nullopt}, {request.service_path, std::nullopt}};
+  AnalysisRequest analysis{{request.texts.line_path, std::nullopt}, {request.texts.service_path, std::nullopt}};
   analysis.route = compiler_name(request.route, "route");
   analysis.train = compiler_name(request.train, "train");
   analysis.plan = request.plan;
@@ -91,12 +92,12 @@ CompileOutcome compile_texts(const CompileRequest& request) {
   check_outputs(analysis, request);
 
   CompileOutcome outcome;
-  analysis.line.bytes = read_input(request.line_path);
-  analysis.service.bytes = read_input(request.service_path);
+  analysis.line.bytes = read_input(request.texts.line_path);
+  analysis.service.bytes = read_input(request.texts.service_path);
   for (auto [text, read_as] :
        {std::pair{&analysis.line, &outcome.line_encoding}, std::pair{&analysis.service, &outcome.service_encoding}}) {
     if (!text->bytes) continue;
-    DecodedText decoded = decoded_text(std::move(*text->bytes), request.encoding, text->name);
+    DecodedText decoded = decoded_text(std::move(*text->bytes), request.texts.encoding, text->name);
     text->bytes = std::move(decoded.bytes);
     *read_as = decoded.encoding;
   }
@@ -114,9 +115,9 @@ CompileOutcome compile_texts(const CompileRequest& request) {
   return outcome;
 }
 
-int exit_status(const CompileOutcome& outcome) {
-  if (outcome.fatal != Fatal::kNone) return 1;
-  return outcome.analysis.errors.empty() ? 0 : 2;
+StatoUscita exit_status(const CompileOutcome& outcome) {
+  if (outcome.fatal != Fatal::kNone) return kUscitaFatale;
+  return outcome.analysis.errors.empty() ? kUscitaPulita : kUscitaErrori;
 }
 
 }  // namespace scenario::tools

@@ -1,7 +1,7 @@
 #pragma once
 // Compiles two description texts given by path, with the program's own
 // compiler, into the three binary files of a chosen folder: the texts are
-// read and decoded here, analysed in memory (tools/analysis.h), and the
+// read and decoded here, analysed in memory (analysis/analysis.h), and the
 // files the analysis produced are written here, as one set. The author's
 // files are only read.
 
@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/exit_status.h"
 #include "io/file_names.h"
 #include "sources/built_in_names.h"
 #include "analysis/text_sources.h"
@@ -21,15 +22,11 @@
 namespace scenario::tools {
 
 struct CompileRequest {
-  std::string line_path;
-  std::string service_path;
+  TextPaths texts;
   std::string output_dir = ".";
   std::string route = kPercorsoNome;  // UTF-8, as typed
   std::string train = kTrenoNome;
   bool plan = true;  // false: compile without the track plan and its file
-  // How the texts are encoded: "cp1252", "utf-8", or "auto" (UTF-8 when a
-  // text is valid UTF-8 and uses it, else Windows-1252).
-  std::string encoding = "auto";
 };
 
 enum class Fatal { kNone, kSlotTaken, kNoGrid, kWriteFailed };
@@ -51,6 +48,6 @@ CompileOutcome compile_texts(const CompileRequest& request);
 
 // Exit status of a compile: 0 clean, 2 errors recorded with the files
 // written, 1 fatal.
-int exit_status(const CompileOutcome& outcome);
+StatoUscita exit_status(const CompileOutcome& outcome);
 
 }  // namespace scenario::tools

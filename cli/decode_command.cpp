@@ -11,8 +11,6 @@
 namespace scenario::tools {
 namespace {
 
-constexpr int kFailure = 1;
-
 struct DecodeOptions {
   std::string path;
   std::string cells;
@@ -26,41 +24,40 @@ void add_decode(CLI::App* d, DecodeOptions& o) {
       ->check(CLI::IsMember({"plan", "table", "grid"}));
 }
 
-int run_decode(const DecodeOptions& o, std::ostream& out, std::ostream& err) {
+StatoUscita run_decode(const DecodeOptions& o, std::ostream& out, std::ostream& err) {
   std::optional<FileKind> kind = o.kind.empty() ? kind_from_name(o.path) : kind_from_word(o.kind);
   if (!kind) {
     err << "scenario-tool: cannot tell the kind of '" << o.path << "' from its name; give --kind plan|table|grid\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   IndexRange range;
   if (!o.cells.empty()) {
     std::optional<IndexRange> parsed = parse_range(o.cells);
     if (!parsed) {
       err << "scenario-tool: --cells wants A:B with A no greater than B, or A; got '" << o.cells << "'\n";
-      return kFailure;
+      return kUscitaFatale;
     }
     range = *parsed;
   }
   std::optional<std::string> bytes;
   try {
-    static const std::string words =
-        std::to_string(kLargestScenarioFile) + " bytes, the largest file the compiler writes";
-    bytes = read_input(o.path, InputLimit{kLargestScenarioFile, words.c_str()});
+    bytes = read_input(o.path, InputLimit{kLargestScenarioFile, std::to_string(kLargestScenarioFile) +
+                                                                    " bytes, the largest file the compiler writes"});
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   if (!bytes) {
     err << "scenario-tool: cannot read '" << o.path << "': " << std::strerror(ENOENT) << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   try {
     write_decoded(out, *kind, *bytes, range);
   } catch (const DecodeError& e) {
     err << "scenario-tool: " << o.path << ": " << e.what() << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
-  return 0;
+  return kUscitaPulita;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "io/file_names.h"
 #include "model/cp1252.h"
 #include "model/records.h"
 #include "analysis/binary_readers.h"
@@ -116,9 +117,9 @@ void write_plan_json(std::ostream& out, std::string_view bytes, IndexRange range
 }  // namespace
 
 std::optional<FileKind> kind_from_name(std::string_view path) {
-  if (ends_with(path, "_linea.dat")) return FileKind::kPlan;
-  if (ends_with(path, ".sim")) return FileKind::kTable;
-  if (ends_with(path, ".dat")) return FileKind::kGrid;
+  if (ends_with(path, kFinePiano)) return FileKind::kPlan;
+  if (ends_with(path, kFineTabella)) return FileKind::kTable;
+  if (ends_with(path, kFineGriglia)) return FileKind::kGrid;
   return std::nullopt;
 }
 

@@ -17,9 +17,6 @@
 namespace scenario::tools {
 namespace {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 64;
-
 void add_init(CLI::App* i, InitRequest& o) {
   i->add_option("DIR", o.folder, "the folder to write them into (made when missing)")->capture_default_str();
   i->add_option("--route", o.route, "route name: names the texts")->capture_default_str();
@@ -59,7 +56,7 @@ std::string shown_path(const std::string& folder, const std::string& name) {
 std::string init_line_text(const std::string& encoding) { return composed(righe_linea(), encoding); }
 std::string init_service_text(const std::string& encoding) { return composed(righe_treno(), encoding); }
 
-int run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
+StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
   const std::string line_name = nome_testo_linea(request.route);
   const std::string service_name = nome_testo_servizio(request.route, request.train);
   try {
@@ -67,22 +64,24 @@ int run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
     compiler_name(request.train, "train");
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return kUsage;
+    return kUscitaUso;
   }
   if (service_name.size() > 255) {
     err << "scenario-tool: the route and train names make the file name '" << service_name
         << "' longer than 255 bytes\n";
-    return kUsage;
+    return kUscitaUso;
   }
 
   const std::filesystem::path folder(request.folder);
   switch (folder_state(folder)) {
-    case FolderState::kNotAFolder: err << "scenario-tool: '" << request.folder << "' is not a folder\n"; return kUsage;
+    case FolderState::kNotAFolder:
+      err << "scenario-tool: '" << request.folder << "' is not a folder\n";
+      return kUscitaUso;
     case FolderState::kMissing: {
       std::error_code ec;
       if (!std::filesystem::create_directory(folder, ec) && ec) {
         err << "scenario-tool: cannot make the folder '" << request.folder << "': " << ec.message() << "\n";
-        return kFailure;
+        return kUscitaFatale;
       }
       break;
     }
@@ -98,7 +97,7 @@ int run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
   }
   if (taken) {
     err << "scenario-tool: nothing written: move those files away, or give init another folder\n";
-    return kFailure;
+    return kUscitaFatale;
   }
 
   const std::string line = init_line_text(request.encoding);
@@ -108,7 +107,7 @@ int run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
                         {service_name, [&](const ByteSink& sink) { sink(service); }}});
   } catch (const FolderError& e) {
     err << "scenario-tool: " << e.what() << " (nothing written)\n";
-    return kFailure;
+    return kUscitaFatale;
   }
 
   const std::string line_path = shown_path(request.folder, line_name);
@@ -123,7 +122,7 @@ int run_init(const InitRequest& request, std::ostream& out, std::ostream& err) {
   if (request.train != kTrenoNome) out << " --train " << shell_word(request.train);
   if (request.folder != ".") out << " -o " << shell_word(request.folder);
   out << "\n";
-  return 0;
+  return kUscitaPulita;
 }
 
 CommandRun declare_init(CLI::App& command) {

@@ -9,6 +9,8 @@
 #include "io/file_names.h"
 #include "sources/built_in_names.h"
 
+#include "model/exit_status.h"
+
 namespace scenario::tools {
 
 struct InitRequest {
@@ -27,6 +29,6 @@ std::string init_service_text(const std::string& encoding);
 // Writes the two texts and tells on `out` what to run next. Exit status: 0
 // written; 1 a file already there or a folder that cannot take them
 // (nothing written); 64 a name or folder the command cannot take.
-int run_init(const InitRequest& request, std::ostream& out, std::ostream& err);
+StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace scenario::tools

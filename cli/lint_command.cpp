@@ -1,7 +1,7 @@
 #include "cli/lint_command.h"
 
 #include <CLI/CLI.hpp>
-#include <map>
+#include <array>
 
 #include "model/errors.h"
 #include "cli/compile_texts.h"
@@ -12,10 +12,6 @@
 
 namespace scenario::tools {
 namespace {
-
-constexpr int kFailure = 1;
-constexpr int kErrorsFound = 2;
-constexpr int kUsage = 64;
 
 std::string checks_footer() {
   std::string footer = "Checks, with the severity each has unless -W or --werror say otherwise:\n";
@@ -30,13 +26,13 @@ std::string checks_footer() {
 // The severity of every check after the -W switches and --werror, or the
 // name of a check that does not exist.
 struct Severities {
-  std::map<std::string, Severity, std::less<>> of;
+  std::array<Severity, kCheckCount> of{};
   std::string unknown;
 };
 
 Severities severities(const LintOptions& o) {
   Severities s;
-  for (const LintCheck& c : lint_checks()) s.of[c.name] = c.severity;
+  for (const LintCheck& c : lint_checks()) s.of[size_t(c.id)] = c.severity;
   for (const std::string& word : o.switches) {
     const bool off = word.starts_with("no-");
     const std::string name = off ? word.substr(3) : word;
@@ -45,16 +41,18 @@ Severities severities(const LintOptions& o) {
       s.unknown = name;
       return s;
     }
-    s.of[name] = off ? Severity::kOff : check->severity == Severity::kOff ? Severity::kWarning : check->severity;
+    s.of[size_t(check->id)] = off                                 ? Severity::kOff
+                              : check->severity == Severity::kOff ? Severity::kWarning
+                                                                  : check->severity;
   }
   if (o.werror)
-    for (auto& [name, severity] : s.of)
+    for (Severity& severity : s.of)
       if (severity == Severity::kWarning) severity = Severity::kError;
   return s;
 }
 
 void add_lint(CLI::App* c, LintOptions& o) {
-  add_text_options(*c, o.line_path, o.service_path, o.encoding);
+  add_text_options(*c, o.texts);
   c->add_option("-W", o.switches, "turn a check on: -W NAME or -WNAME; off: -Wno-NAME")
       ->allow_extra_args(false)
       ->type_name("NAME");
@@ -67,19 +65,19 @@ void add_lint(CLI::App* c, LintOptions& o) {
 
 }  // namespace
 
-int run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
+StatoUscita run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
   const Severities severity = severities(o);
   if (!severity.unknown.empty()) {
     err << "scenario-tool: lint: no check is named '" << severity.unknown << "'; see scenario-tool lint --help\n";
-    return kUsage;
+    return kUscitaUso;
   }
   AnalysisRequest request;
   try {
-    request.line = read_source_text(o.line_path, o.encoding);
-    request.service = read_source_text(o.service_path, o.encoding);
+    request.line = read_source_text(o.texts.line_path, o.texts.encoding);
+    request.service = read_source_text(o.texts.service_path, o.texts.encoding);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   request.trace = true;
   const Analysis a = analyse(std::move(request));
@@ -88,7 +86,7 @@ int run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
   LintReport report{&a, diagnose(a), {}, fatal_message(a)};
   bool error_level = !report.errors.empty();
   for (const Finding& f : findings) {
-    const Severity s = severity.of.find(f.check)->second;
+    const Severity s = severity.of[size_t(f.check)];
     if (s == Severity::kOff) continue;
     error_level = error_level || s == Severity::kError;
     report.findings.push_back(report_finding(a, f, s));
@@ -103,8 +101,8 @@ int run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
     out << dump(report_sarif(report, SCENARIO_VERSION));
   else
     print_text(out, report);
-  if (!report.fatal.empty()) return kFailure;
-  return error_level ? kErrorsFound : 0;
+  if (!report.fatal.empty()) return kUscitaFatale;
+  return error_level ? kUscitaErrori : kUscitaPulita;
 }
 
 CommandRun declare_lint(CLI::App& command) {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/text_sources.h"
+#include "model/exit_status.h"
+
 namespace scenario::tools {
 
 struct LintOptions {
-  std::string line_path;
-  std::string service_path;
-  std::string encoding = "auto";
+  TextPaths texts;
   std::string format = "text";        // text, json or sarif
   std::vector<std::string> switches;  // -W NAME and -Wno-NAME, in the order given
   bool werror = false;
@@ -20,6 +21,6 @@ struct LintOptions {
 // Exit status: 0 nothing at error level, 2 something at error level (a
 // compile error, or a finding made an error), 1 fatal, 64 a check name the
 // tool does not know.
-int run_lint(const LintOptions& options, std::ostream& out, std::ostream& err);
+StatoUscita run_lint(const LintOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace scenario::tools

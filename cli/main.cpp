@@ -6,12 +6,13 @@
 #include <iostream>
 
 #include "cli/tool_cli.h"
+#include "model/exit_status.h"
 
 int main(int argc, char** argv) {
   try {
     return scenario::tools::run_tool(argc, argv, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "scenario-tool: internal fault: " << e.what() << "\n";
-    return 1;
+    return scenario::kUscitaFatale;
   }
 }

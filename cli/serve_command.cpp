@@ -11,7 +11,7 @@ CommandRun declare_serve(CLI::App& command) {
   auto options = std::make_shared<ServeOptions>();
   ServeOptions& o = *options;
   CLI::App* s = &command;
-  add_text_options(*s, o.line_path, o.service_path, o.encoding);
+  add_text_options(*s, o.texts);
   s->add_option("--port", o.port, "the port to listen on; 0: one the system picks")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();

@@ -70,14 +70,14 @@ std::function<void()> waiting_note(const std::filesystem::path& dir, std::ostrea
 
 }  // namespace
 
-int run_sheet(const SheetRequest& request, std::ostream& err) {
+StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
   RunState s;
   try {
     s.percorso_nome = utf8_a_cp1252(request.route);
     s.treno_nome = utf8_a_cp1252(request.train);
   } catch (const std::invalid_argument& e) {
     err << "scenario-tool: route or train name: " << e.what() << "\n";
-    return 1;
+    return kUscitaFatale;
   }
   const std::filesystem::path out(request.output);
   const std::filesystem::path out_dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
@@ -90,7 +90,7 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
     // wait for each other.
     std::optional<FolderLock> lock;
     lock.emplace(request.folder, request.wait, waiting_note(request.folder, err));
-    if (!read_scenario(request, s, err)) return 1;
+    if (!read_scenario(request, s, err)) return kUscitaFatale;
     if (!one_folder) {
       lock.reset();
       lock.emplace(out_dir, request.wait, waiting_note(out_dir, err));
@@ -99,9 +99,9 @@ int run_sheet(const SheetRequest& request, std::ostream& err) {
     replace_file(out_folder, out.filename().string(), disegna_foglio(s));
   } catch (const FolderError& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return 1;
+    return kUscitaFatale;
   }
-  return 0;
+  return kUscitaPulita;
 }
 
 CommandRun declare_sheet(CLI::App& command) {

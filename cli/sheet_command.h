@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "model/exit_status.h"
+
 namespace scenario::tools {
 
 struct SheetRequest {
@@ -19,6 +21,6 @@ struct SheetRequest {
 // sheet cannot be written (or, without `wait`, another run is writing into
 // either folder). The plan file is optional: without it the map is
 // left out.
-int run_sheet(const SheetRequest& request, std::ostream& err);
+StatoUscita run_sheet(const SheetRequest& request, std::ostream& err);
 
 }  // namespace scenario::tools

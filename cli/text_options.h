@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of every command that reads the two description texts.
 
-#include <string>
+#include "analysis/text_sources.h"
 
 namespace CLI {
 class App;
@@ -10,6 +10,6 @@ class App;
 namespace scenario::tools {
 
 // LINE, SERVICE (both required) and --encoding (auto, cp1252 or utf-8).
-void add_text_options(CLI::App& command, std::string& line_path, std::string& service_path, std::string& encoding);
+void add_text_options(CLI::App& command, TextPaths& texts);
 
 }  // namespace scenario::tools

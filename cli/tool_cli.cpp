@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "model/exit_status.h"
 #include "scenario_commit.h"
 
 namespace scenario::tools {
-namespace {
-
-constexpr int kUsage = 64;  // a command line the tool cannot take
-
-}  // namespace
-
 int run_tool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("Author tools for scenario description texts and binary scenario files", "scenario-tool");
   app.set_version_flag("--version",
@@ -26,11 +21,11 @@ int run_tool(int argc, const char* const* argv, std::ostream& out, std::ostream&
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err) == 0 ? 0 : kUsage;
+    return app.exit(e, out, err) == 0 ? kUscitaPulita : kUscitaUso;
   }
   for (const auto& [sub, run] : runs)
     if (sub->parsed()) return run(Streams{out, err});
-  return kUsage;
+  return kUscitaUso;
 }
 
 }  // namespace scenario::tools

@@ -208,13 +208,13 @@ std::string bytes_griglia(const RunState& s) {
 // The three files replace the older set together: a failure while writing
 // any of them leaves the older set as it was.
 void scrivi_file_binari(const RunState& s, Folder& folder) {
+  const auto [file_piano, file_tabella, file_griglia] = nomi_binari(s.percorso_nome, s.treno_nome);
   std::vector<FileToReplace> insieme;
   if (s.genera_linea)
-    insieme.push_back(
-        {nome_piano(s.percorso_nome), [&s](const ByteSink& pezzo) { scrivi_piano(s.planimetria, pezzo); }});
+    insieme.push_back({file_piano, [&s](const ByteSink& pezzo) { scrivi_piano(s.planimetria, pezzo); }});
   const std::string tabella = bytes_tabella(s), griglia = bytes_griglia(s);
-  insieme.push_back({nome_tabella(s.percorso_nome, s.treno_nome), [&](const ByteSink& pezzo) { pezzo(tabella); }});
-  insieme.push_back({nome_griglia(s.percorso_nome, s.treno_nome), [&](const ByteSink& pezzo) { pezzo(griglia); }});
+  insieme.push_back({file_tabella, [&](const ByteSink& pezzo) { pezzo(tabella); }});
+  insieme.push_back({file_griglia, [&](const ByteSink& pezzo) { pezzo(griglia); }});
   replace_files(folder, insieme);
 }
 

@@ -46,7 +46,7 @@ private:
   void errore(Errore e, int64_t i) {
     DatiErrore dati;
     dati.ha_posizione = true;
-    dati.posizione = static_cast<int32_t>(i * 50);
+    dati.posizione = static_cast<int32_t>(i * kMetriCella);
     dati.cella = i;
     s_.errori.registra(e, dati);
   }

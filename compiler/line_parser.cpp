@@ -68,7 +68,7 @@ bool ParserLinea::cerca_generale() {
       testo_.abbandona(Errore::SenzaSezioneGenerale);
       return false;
     }
-  } while (!contiene(testo_.parola(), "[generale]"));
+  } while (!contiene(testo_.parola(), kSezioneGenerale));
   return true;
 }
 
@@ -126,8 +126,8 @@ Esito ParserLinea::ripetizione_segnali() {
   Voce& v = voce(s_, kVoceTreno);
   v.inizio = r.leggi_long();
   v.fine = r.leggi_long();
-  if (v.inizio % 50 != 0) return testo_.abbandona(Errore::RipetizioneIniziaFuoriPasso);
-  if (v.fine % 50 != 0) return testo_.abbandona(Errore::RipetizioneFinisceFuoriPasso);
+  if (v.inizio % kMetriCella != 0) return testo_.abbandona(Errore::RipetizioneIniziaFuoriPasso);
+  if (v.fine % kMetriCella != 0) return testo_.abbandona(Errore::RipetizioneFinisceFuoriPasso);
   const CodiciRipetizione* codici = nullptr;
   for (const CodiciRipetizione& c : kCodiciRipetizione) {
     if (contiene(testo_.parola(), c.cifra)) {
@@ -260,7 +260,9 @@ Esito ParserLinea::cartello() {
   if (testo_.fuori_griglia(p, 100)) return Esito::kFine;
   Cella& c = cella(s_, cella_oggetto(p));
   if (!cella_libera(c.tipo)) return testo_.abbandona(Errore::CartelloSuCellaOccupata, p);
-  if (prossima_voce_ < 1) throw GuastoEsecuzione("more than 80 indication boards: no service entry left for the text");
+  if (prossima_voce_ < 1)
+    throw GuastoEsecuzione("more than " + std::to_string(kVoceUltimoTesto) +
+                           " indication boards: no service entry left for the text");
   // The table file gives a text a 16-bit length.
   if (testo.size() > 0xFFFF) throw GuastoEsecuzione("board text longer than 65,535 bytes");
   c.tipo = kCartelloIndicatore;

@@ -12,8 +12,8 @@
 namespace scenario {
 
 struct EsitoLinea {
-  bool prosegui = false;                // false: memorizza_dati returns at once
-  int32_t prossima_voce_cartello = 80;  // first service entry not used by a board text
+  bool prosegui = false;                              // false: memorizza_dati returns at once
+  int32_t prossima_voce_cartello = kVoceUltimoTesto;  // first service entry not used by a board text
 };
 
 // Reads, compiles and deletes the line text. Run-time faults are thrown

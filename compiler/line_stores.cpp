@@ -49,13 +49,13 @@ void memo_montagna(RunState& s, int32_t inizio, int32_t fine, int32_t& tipo) {
     tipo -= 10;
     marcatori = true;
   }
-  if (s.n_montagne >= kMaxMontagne) throw GuastoEsecuzione("more than 80 tunnels");
+  if (s.n_montagne >= kMaxMontagne) throw GuastoEsecuzione("more than " + std::to_string(kMaxMontagne) + " tunnels");
   ++s.n_montagne;
   s.montagne_inizio[s.n_montagne] = inizio;
   s.montagne_fine[s.n_montagne] = fine;
   if (s.n_montagne > 1 && int64_t(inizio) - s.montagne_fine[s.n_montagne - 1] <= 150) tipo = 3;
 
-  const int64_t prima = nearest(double(inizio) / 50), ultima = nearest(double(fine) / 50 - 1);
+  const int64_t prima = nearest(double(inizio) / kMetriCella), ultima = nearest(double(fine) / kMetriCella - 1);
   int64_t n = 1;
   for (int64_t c = prima; c <= ultima; ++c, ++n) {
     Cella& x = cella(s, c);

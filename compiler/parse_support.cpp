@@ -46,7 +46,7 @@ bool TestoInLettura::leggi_chiave() {
 
 bool TestoInLettura::fuori_griglia(int64_t p, int margine) {
   if (s_.celle.empty()) throw GuastoEsecuzione("a record comes before the route length: no grid yet");
-  if (double(s_.n_celle) >= (double(p) + margine) / 50) return false;
+  if (double(s_.n_celle) >= (double(p) + margine) / kMetriCella) return false;
   s_.errori.registra(Errore::OltreLaFineDelPercorso, static_cast<int32_t>(p));
   return true;
 }

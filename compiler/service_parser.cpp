@@ -58,7 +58,7 @@ void ParserServizio::esegui() {
 bool ParserServizio::cerca_generale() {
   do {
     testo_.leggi_parola();
-    if (contiene(testo_.parola(), "[generale]")) return true;
+    if (contiene(testo_.parola(), kSezioneGenerale)) return true;
   } while (!testo_.lettore().alla_fine());
   return false;
 }
@@ -169,7 +169,7 @@ void ParserServizio::fine_servizio() {
   bool fuori_passo = false;
   for (int i = kVoceProgressivaTre; i < kVoceProgressivaTre + 3; ++i) {
     const Voce& v = voce(s_, i);
-    if (v.inizio % 50 != 0 || v.fine % 50 != 0) fuori_passo = true;
+    if (v.inizio % kMetriCella != 0 || v.fine % kMetriCella != 0) fuori_passo = true;
   }
   if (fuori_passo) s_.errori.registra(Errore::ProgressivaFuoriPasso);
 }
@@ -182,7 +182,7 @@ Esito ParserServizio::stazione() {
   Voce& e = voce(s_, contatore_);
   e.posizione = r.leggi_long();
   if (testo_.fuori_griglia(e.posizione, 800)) return Esito::kFine;
-  if (e.posizione % 50 != 0) return testo_.abbandona(Errore::StazioneFuoriPasso, e.posizione);
+  if (e.posizione % kMetriCella != 0) return testo_.abbandona(Errore::StazioneFuoriPasso, e.posizione);
   e.tipo = r.leggi_byte();
   int32_t lunghezza = r.leggi_long();
   if (lunghezza % 100 != 0) return testo_.abbandona(Errore::LunghezzaStazioneFuoriPasso, e.posizione);
@@ -225,12 +225,12 @@ Esito ParserServizio::area_e_segni(Voce& e, int32_t lunghezza) {
 
   if (e.tipo < 25 && e.tipo != 5 && e.tipo != 6) {
     for (int b = 1; b <= 4; ++b) {
-      double q = double(e.fine) / 50 - b - 1;
+      double q = double(e.fine) / kMetriCella - b - 1;
       if (q > 1) cella(s_, nearest(q)).avviso = basso8(80 + b);
     }
   }
   if (e.tipo < 25) {
-    double segno = double(e.fine) / 50 - 1;
+    double segno = double(e.fine) / kMetriCella - 1;
     if (segno <= 1) return testo_.abbandona(Errore::SegnoStazioneInCellaUno);
     Cella& c = cella(s_, nearest(segno));
     c.tipo = kFineStazione;

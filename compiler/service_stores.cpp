@@ -38,10 +38,10 @@ void segna_rallentamento(Cella& c, TipoCella tipo, int32_t d_v) {
 
 void memo_rallentamento(RunState& s, const Rallentamento& r) {
   const auto& [x, v, l, f_tt, f_ta_letto, d_v] = r;
-  const int64_t avviso = nearest((double(x) - 1200) / 50 + 1);
+  const int64_t avviso = nearest((double(x) - 1200) / kMetriCella + 1);
   const int64_t inizio = cella_oggetto(x);
   const int64_t fine = cella_oggetto(int64_t(x) + l);
-  const int64_t sequenza = nearest((double(x) - 1200) / 50);
+  const int64_t sequenza = nearest((double(x) - 1200) / kMetriCella);
   const bool con_avviso = x > 1500;
   const int32_t f_ta = con_avviso ? f_ta_letto : 0;
 

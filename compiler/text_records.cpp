@@ -1,12 +1,15 @@
 #include "compiler/text_records.h"
 
 #include "compiler/field_reader.h"
+#include "model/numbers.h"
+#include "model/run_state.h"
 
 namespace scenario {
 namespace {
 
 using L = Lettura;
 using C = Conserva;
+using E = Errore;
 
 // ---- Line text ----------------------------------------------------------------
 
@@ -15,8 +18,8 @@ constexpr CampoRecord kLunghezza[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .massimo = 1000000,
-     .errori = {1},
+     .massimo = kLunghezzaMassima,
+     .errori = {E::LunghezzaOltreIlMassimo},
      .significato = "The route's length. The grid of 50 m cells and the track plan are made for the route and "
                     "7,000 m beyond it, so this record comes before any record of the later sections. Kept in "
                     "the service table. Above 1,000,000 m: error 1."},
@@ -27,9 +30,9 @@ constexpr CampoRecord kProgressive[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .multiplo = 50,
-     .errore_multiplo = 2,
-     .errori = {2},
+     .multiplo = kMetriCella,
+     .errore_multiplo = E::ProgressivaFuoriPasso,
+     .errori = {E::ProgressivaFuoriPasso},
      .significato = "Where the series starts. The three series are sorted by their starts, the highest first, "
                     "into the service table; when all three start at 0, a series with a second position above 0 "
                     "goes first. Two series sharing the highest start clear all three."},
@@ -37,9 +40,9 @@ constexpr CampoRecord kProgressive[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .multiplo = 50,
-     .errore_multiplo = 2,
-     .errori = {2},
+     .multiplo = kMetriCella,
+     .errore_multiplo = E::ProgressivaFuoriPasso,
+     .errori = {E::ProgressivaFuoriPasso},
      .significato = "The series' second position."},
     {.nome = "posizione",
      .unita = "",
@@ -63,17 +66,17 @@ constexpr CampoRecord kRipetizione[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .multiplo = 50,
-     .errore_multiplo = 3,
-     .errori = {3},
+     .multiplo = kMetriCella,
+     .errore_multiplo = E::RipetizioneIniziaFuoriPasso,
+     .errori = {E::RipetizioneIniziaFuoriPasso},
      .significato = "Where cab-signal repetition starts."},
     {.nome = "fine",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .multiplo = 50,
-     .errore_multiplo = 4,
-     .errori = {4},
+     .multiplo = kMetriCella,
+     .errore_multiplo = E::RipetizioneFinisceFuoriPasso,
+     .errori = {E::RipetizioneFinisceFuoriPasso},
      .significato = "Where it ends; 0 means no repetition, and the number of codes is kept as 0."},
 };
 
@@ -83,7 +86,7 @@ constexpr CampoRecord kPendenze[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kCorsa,
-     .errori = {15},
+     .errori = {E::OltreLaFineDelPercorso},
      .significato = "Where the gradient starts. The cells from the previous record's cell up to this record's "
                     "run cell keep the previous gradient; a record whose cell is not past the previous one still "
                     "fills one cell with it."},
@@ -103,7 +106,7 @@ constexpr CampoRecord kCurve[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
-     .errori = {15, 103},
+     .errori = {E::OltreLaFineDelPercorso, E::CurvaSenzaClasse},
      .significato = "Where the curve starts on the track plan, straight from the previous curve's end. A curve "
                     "that starts behind that end begins there. A plan longer than 1,000,000 m: error 103."},
     {.nome = "lunghezza",
@@ -119,7 +122,7 @@ constexpr CampoRecord kMontagne[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kTratto,
-     .errori = {15},
+     .errori = {E::OltreLaFineDelPercorso},
      .significato = "Where the tunnel starts: its first cell is nearest(inizio / 50)."},
     {.nome = "fine",
      .unita = "m",
@@ -148,7 +151,7 @@ constexpr CampoRecord kCartelli[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kOggetto,
-     .errori = {15, 21},
+     .errori = {E::OltreLaFineDelPercorso, E::TabellaSuCellaOccupata},
      .significato = "Where the board stands: its object cell must be free (plain track or a tunnel marker), "
                     "else error 21."},
     {.nome = "vas",
@@ -204,7 +207,7 @@ constexpr CampoRecord kIndicazioni[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kOggetto,
-     .errori = {15, 6},
+     .errori = {E::OltreLaFineDelPercorso, E::CartelloSuCellaOccupata},
      .significato = "Where the board stands: its object cell must be free, else error 6."},
     {.nome = "testo",
      .unita = "",
@@ -239,7 +242,7 @@ constexpr CampoRecord kVelocitaCampi[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kCorsa,
-     .errori = {15},
+     .errori = {E::OltreLaFineDelPercorso},
      .significato = "Where the speed starts. The cells from the previous record's cell up to this record's run "
                     "cell keep the previous speed; a record whose cell is not past the previous one still fills "
                     "one cell with it. The first record stands at 0."},
@@ -260,7 +263,7 @@ constexpr CampoRecord kAderenzaCampi[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kCorsa,
-     .errori = {15},
+     .errori = {E::OltreLaFineDelPercorso},
      .significato = "Where the adhesion starts, filled as the speeds are. The first record stands at 0."},
     {.nome = "aderenza",
      .unita = "%",
@@ -309,9 +312,9 @@ constexpr CampoRecord kSegnaleCampi[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
-     .multiplo = 50,
+     .multiplo = kMetriCella,
      .cella = CellaDi::kOggetto,
-     .errori = {15, 16},
+     .errori = {E::OltreLaFineDelPercorso, E::SegnaleSuCellaOccupata},
      .significato = "Where the signal stands: its object cell must be free, else error 16. Its four approach "
                     "marks go into the cells 100, 200, 300 and 400 m before it, whatever they hold; a signal "
                     "less than 350 m from the start of the route has no room for them: a run-time fault."},
@@ -363,7 +366,7 @@ constexpr CampoRecord kRallentamentoCampi[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kOggetto,
-     .errori = {15, 18, 17},
+     .errori = {E::OltreLaFineDelPercorso, E::InizioRallentamentoOccupato, E::AvvisoRallentamentoOccupato},
      .significato = "Where the slow-down starts: its start cell (the object cell of x) must be free, else "
                     "error 18. Beyond 1,500 m a warning cell stands 1,200 m before it, nearest((x - 1200) / 50 "
                     "+ 1), which must be free too (error 17)."},
@@ -378,7 +381,7 @@ constexpr CampoRecord kRallentamentoCampi[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
-     .errori = {19},
+     .errori = {E::FineRallentamentoOccupata},
      .significato = "The length: the end cell, the object cell of x + l, must be free, else error 19."},
     {.nome = "f_tt",
      .unita = "",
@@ -391,7 +394,7 @@ constexpr CampoRecord kRallentamentoCampi[] = {
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
-     .errori = {20},
+     .errori = {E::SequenzaAvvisoOccupata},
      .significato = "Not 0: the four cells before the warning cell carry a warning sequence numbered 1 to 4, "
                     "and must be free (error 20; the cells written before stay written). Ignored when x is "
                     "1,500 m or less."},
@@ -411,7 +414,7 @@ constexpr CampoRecord kAbbattimentoCampi[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .cella = CellaDi::kCorsa,
-     .errori = {15, 7},
+     .errori = {E::OltreLaFineDelPercorso, E::AbbattimentoSuCellaOccupata},
      .significato = "Where the cab-signal code steps down: its run cell must be free, else error 7."},
     {.nome = "codice",
      .unita = "",
@@ -429,9 +432,9 @@ constexpr CampoRecord kStazioneCampi[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .multiplo = 50,
-     .errore_multiplo = 8,
-     .errori = {15, 8},
+     .multiplo = kMetriCella,
+     .errore_multiplo = E::StazioneFuoriPasso,
+     .errori = {E::OltreLaFineDelPercorso, E::StazioneFuoriPasso},
      .significato = "Where the station stands. Beyond the route (with 800 m to spare): error 15."},
     {.nome = "tipo",
      .unita = "",
@@ -448,8 +451,8 @@ constexpr CampoRecord kStazioneCampi[] = {
      .lettura = L::kLong,
      .conserva = C::kSoloUso,
      .multiplo = 100,
-     .errore_multiplo = 9,
-     .errori = {9},
+     .errore_multiplo = E::LunghezzaStazioneFuoriPasso,
+     .errori = {E::LunghezzaStazioneFuoriPasso},
      .significato = "The station's length, which sets its area; not kept itself."},
     {.nome = "campo4",
      .unita = "",
@@ -515,7 +518,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kLunghezzaPercorso,
      .nome = "lunghezza percorso",
      .testo = T::kLinea,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "lunghezza percorso",
      .parole = {"percorso", "lunghezza"},
      .generale = true,
@@ -524,7 +527,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kProgressiva,
      .nome = "progressiva chilometrica",
      .testo = T::kLinea,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "progressiva chilometrica uno",
      .parole = {"progressiva"},
      .varianti = {"tre", "due", "uno"},
@@ -537,7 +540,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kSfondo,
      .nome = "sfondo",
      .testo = T::kLinea,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "sfondo uno",
      .parole = {"sfondo"},
      .varianti = {"uno", "due", "tre"},
@@ -549,14 +552,14 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kRipetizioneSegnali,
      .nome = "ripetizione segnali",
      .testo = T::kLinea,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "ripetizione segnali 4 codici",
      .parole = {"segnali", "ripetizione"},
      .maiuscole = true,
      .generale = true,
      .significato = "The stretch with cab-signal repetition.",
      .note = "The keyword carries the number of codes (listed below); with no such digit, error 5.",
-     .errori = {5},
+     .errori = {E::RipetizioneSenzaCodici},
      .campi = kRipetizione},
     {.id = IdRecord::kPendenza,
      .nome = "pendenza",
@@ -576,7 +579,7 @@ constexpr RecordTesto kRecord[] = {
      .note = "The keyword carries the side and the class (listed below); with no class digit, error 103. "
              "A compile without the track plan (--no-plan) does not recognise curves: their values are then "
              "read as keywords.",
-     .errori = {103},
+     .errori = {E::CurvaSenzaClasse},
      .campi = kCurve},
     {.id = IdRecord::kMontagna,
      .nome = "montagna",
@@ -610,7 +613,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kMassaFrenata,
      .nome = "massa frenata",
      .testo = T::kServizio,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "percentuale massa frenata",
      .parole = {"frenata", "massa"},
      .significato = "The train's braked mass.",
@@ -618,7 +621,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kVetture,
      .nome = "vetture",
      .testo = T::kServizio,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "numero vetture",
      .parole = {"vetture"},
      .significato = "The train's length in coaches.",
@@ -642,7 +645,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kOrologio,
      .nome = "orologio",
      .testo = T::kServizio,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "orologio",
      .parole = {"orologio"},
      .significato = "The simulator clock at the start.",
@@ -650,7 +653,7 @@ constexpr RecordTesto kRecord[] = {
     {.id = IdRecord::kSabbia,
      .nome = "sabbia",
      .testo = T::kServizio,
-     .sezione = "[generale]",
+     .sezione = kSezioneGenerale,
      .parola = "sabbia",
      .parole = {"sabbia"},
      .significato = "The sand setting.",
@@ -664,7 +667,7 @@ constexpr RecordTesto kRecord[] = {
      .significato = "A signal.",
      .note = "Signals and slow-downs also get cab-signal code cells placed before them after both texts are "
              "read; where there is no room, errors 11 to 13.",
-     .errori = {11},
+     .errori = {E::NessunPostoDavantiAlSegnale},
      .campi = kSegnaleCampi},
     {.id = IdRecord::kRallentamento,
      .nome = "rallentamento",
@@ -675,7 +678,8 @@ constexpr RecordTesto kRecord[] = {
      .significato = "A slow-down: a stretch run at a lower speed, announced by a warning.",
      .note = "Its cab-signal code cells are placed after both texts are read (errors 11 to 13). A slow-down "
              "whose start or warning falls in cell 1 takes a slot the files reserve (error 1251).",
-     .errori = {11, 12, 13, 1251},
+     .errori = {E::NessunPostoDavantiAlSegnale, E::NessunaCellaPrimaDelRallentamento, E::NessunaCellaNelRallentamento,
+                E::CodiciOccupati},
      .campi = kRallentamentoCampi},
     {.id = IdRecord::kAbbattimento,
      .nome = "abbattimento",
@@ -685,7 +689,7 @@ constexpr RecordTesto kRecord[] = {
      .parole = {"abbattimento"},
      .significato = "A step of the cab-signal code.",
      .note = "A code step in cell 1 takes a slot the files reserve (error 1250).",
-     .errori = {1250},
+     .errori = {E::MarcatoriOccupati},
      .campi = kAbbattimentoCampi},
     {.id = IdRecord::kStazione,
      .nome = "stazione",
@@ -697,7 +701,7 @@ constexpr RecordTesto kRecord[] = {
      .note = "A station's area must begin at least 350 m after the previous station's ends (error 22), and "
              "its station mark must fall beyond cell 1 (error 24). The stations share the service table with "
              "the indication boards' texts: 78 stations, less one per board (error 10).",
-     .errori = {22, 24, 10},
+     .errori = {E::StazioniTroppoVicine, E::SegnoStazioneInCellaUno, E::TroppeStazioni},
      .campi = kStazioneCampi},
 };
 

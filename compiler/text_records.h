@@ -4,8 +4,8 @@
 // order, the values that follow the keyword with their unit, how the field
 // reader takes them, the range kept as written and how the compiler stores
 // them. The parsers recognise keywords and tag what they read with these
-// rows; the format reference (tools/format_reference) and the lint checks
-// read the same rows, so a fact about a record is written here once.
+// rows; the format reference, the lint checks and the editor features read
+// the same rows, so a fact about a record is written here once.
 
 #include <array>
 #include <cstdint>
@@ -13,9 +13,16 @@
 #include <span>
 #include <string_view>
 
+#include "model/errors.h"
+
 namespace scenario {
 
 enum class TestoDescrizione : uint8_t { kLinea, kServizio };
+
+// The section headers the parsers look for by name: the general section,
+// which both texts open with, and the end of a text.
+inline constexpr const char* kSezioneGenerale = "[generale]";
+inline constexpr const char* kSezioneFine = "[fine]";
 
 // The records, in the order each parser tests its keywords.
 enum class IdRecord : uint8_t {
@@ -83,12 +90,12 @@ struct CampoRecord {
   int64_t massimo = kSenzaLimite;
   int32_t scarto = 0;  // added before a kBasso8 store (the gradient is kept as value + 100)
   // The value should be a multiple of this (0: any); one that is not raises
-  // `errore_multiplo`, or, when that is 0, is taken to its cell.
+  // `errore_multiplo`, or, when that is Nessuno, is taken to its cell.
   int32_t multiplo = 0;
-  int16_t errore_multiplo = 0;
+  Errore errore_multiplo = Errore::Nessuno;
   CellaDi cella = CellaDi::kNessuna;
-  std::array<int16_t, 4> errori{};  // errors this value can raise, besides error 25 (0: none)
-  const char* significato = "";     // what it is and what the compiler does with it
+  std::array<Errore, 4> errori{};  // errors this value can raise, besides error 25 (Nessuno: none)
+  const char* significato = "";    // what it is and what the compiler does with it
 };
 
 struct RecordTesto {
@@ -104,8 +111,8 @@ struct RecordTesto {
   bool maiuscole = false;  // the words are matched letter for letter, not ignoring case
   bool generale = false;   // recognised only in the line text's general section
   const char* significato = "";
-  const char* note = "";            // what the keyword itself carries, limits on the number of records
-  std::array<int16_t, 4> errori{};  // errors of the record as a whole (0: none)
+  const char* note = "";           // what the keyword itself carries, limits on the number of records
+  std::array<Errore, 4> errori{};  // errors of the record as a whole (Nessuno: none)
   std::span<const CampoRecord> campi;
 };
 

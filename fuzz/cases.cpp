@@ -76,7 +76,7 @@ void verifica_testi(Verifica& v, MemoryFolder& folder, const RunState& s, bool s
     v.esigi(servizio_presente, "a service text appeared");
     bool abbandono_linea = false;
     for (const ErroreRegistrato& e : s.errori.voci())
-      if (e.fonte == Fonte::kLinea && e.numero != 15) abbandono_linea = true;
+      if (e.fonte == Fonte::kLinea && e.numero != numero(Errore::OltreLaFineDelPercorso)) abbandono_linea = true;
     v.esigi(abbandono_linea, "the service text was left although the line half did not abandon");
   }
 }
@@ -135,11 +135,11 @@ std::string compila_e_verifica(MemoryFolder& folder, RunState& s, int32_t j, boo
     case EsitoCompilazione::kScritto: verifica_file(v, folder, s, j != 0); break;
     case EsitoCompilazione::kSenzaGriglia:
     case EsitoCompilazione::kSlotOccupato:
-      v.esigi(esito.fine == EsitoCompilazione::kSenzaGriglia || esito.numero_riquadro == 1250 ||
-                  esito.numero_riquadro == 1251,
+      v.esigi(esito.fine == EsitoCompilazione::kSenzaGriglia ||
+                  esito.numero_riquadro == numero(Errore::MarcatoriOccupati) ||
+                  esito.numero_riquadro == numero(Errore::CodiciOccupati),
               "a reserved-slot end without 1250 or 1251");
-      for (const std::string& nome : {nome_piano(s.percorso_nome), nome_tabella(s.percorso_nome, s.treno_nome),
-                                      nome_griglia(s.percorso_nome, s.treno_nome)})
+      for (const std::string& nome : nomi_binari(s.percorso_nome, s.treno_nome))
         v.esigi(!folder.exists(nome), "a binary file was written although the compile stopped");
       break;
   }

@@ -1,27 +1,27 @@
 #pragma once
 // What the lint checks share: the traced records of a kind, a finding at a
-// field, and the two families of checks (tools/lint_value_checks.cpp,
-// tools/lint_railway_checks.cpp) that the table in tools/lint_checks.cpp lists.
+// field, and the two families of checks (lint/value_checks.cpp,
+// lint/railway_checks.cpp) that the table in lint/checks.cpp lists.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compiler/text_records.h"
 #include "lint/checks.h"
 
 namespace scenario::tools::lint {
 
 using Findings = std::vector<Finding>;
 
-// The records of one kind, in text order: the kind named as the parser tags
-// it, with at least `fields` values read (a record cut short by an error has
-// fewer).
-std::vector<const RecordLetto*> records(const Analysis& a, std::string_view kind, size_t fields);
+// The records of one kind, in text order, with at least `fields` values read
+// (a record cut short by an error has fewer).
+std::vector<const RecordLetto*> records(const Analysis& a, IdRecord kind, size_t fields);
 
 inline TextId text_of(const RecordLetto& r) { return r.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService; }
 
-inline void add(Findings& out, const char* check, const RecordLetto& r, const CampoLetto& field, std::string message) {
+inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLetto& field, std::string message) {
   out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message)});
 }
 

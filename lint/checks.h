@@ -7,6 +7,8 @@
 // Checks read a traced analysis (AnalysisRequest::trace): the values as
 // written, each with its span, and the compiled state.
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,8 +19,25 @@ namespace scenario::tools {
 
 enum class Severity { kOff, kWarning, kError };
 
+// Every check, in the order they run and are listed.
+enum class Check : uint8_t {
+  kValueWraps,
+  kSpeedStep,
+  kPositionStep,
+  kSpeedAboveBoard,
+  kSlowDownOverlap,
+  kSignalSpacing,
+  kGradientLimit,
+  kStationInTunnel,
+  kStationTimes,
+  kClockRange,
+  kIgnoredRecord,
+  kLateGeneralRecord,
+};
+inline constexpr size_t kCheckCount = size_t(Check::kLateGeneralRecord) + 1;
+
 struct Finding {
-  const char* check = "";  // the check's name
+  Check check = Check::kValueWraps;
   TextId text = TextId::kLine;
   ByteSpan span;
   std::string message;
@@ -27,14 +46,17 @@ struct Finding {
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);
 
 struct LintCheck {
-  const char* name;
+  Check id;
+  const char* name;         // as -W and the reports name it
   Severity severity;        // by default
   const char* description;  // one paragraph: what it finds and why it matters
   CheckFunction run;
 };
 
-// Every check, in the order they run and are listed.
+// Every check, in Check order.
 std::span<const LintCheck> lint_checks();
+
+const LintCheck& lint_check(Check check);
 
 // The first sentence of a check's description.
 std::string summary(const LintCheck& check);

@@ -24,7 +24,7 @@ struct Board {
 
 std::vector<Board> limit_boards(const Analysis& a) {
   std::vector<Board> boards;
-  for (const RecordLetto* r : records(a, "indicatori_vmax", 9)) {
+  for (const RecordLetto* r : records(a, IdRecord::kIndicatoriVMax, 9)) {
     if (r->campi[4].numero != 0 || r->campi[8].numero != 0) continue;
     int64_t limit = 0;
     for (size_t i : {1, 2, 3, 5, 6, 7}) limit = std::max(limit, r->campi[i].numero);
@@ -47,7 +47,7 @@ const Board* board_at(const std::vector<Board>& boards, int64_t p) {
 
 void speed_above_board(const Analysis& a, Findings& out) {
   const std::vector<Board> boards = limit_boards(a);
-  const std::vector<const RecordLetto*> speeds = records(a, "velocita", 2);
+  const std::vector<const RecordLetto*> speeds = records(a, IdRecord::kVelocita, 2);
   for (size_t k = 0; k < speeds.size(); ++k) {
     const int64_t from = speeds[k]->campi[0].numero, v = speeds[k]->campi[1].numero;
     const int64_t to = k + 1 < speeds.size() ? speeds[k + 1]->campi[0].numero : std::numeric_limits<int64_t>::max();
@@ -58,7 +58,7 @@ void speed_above_board(const Analysis& a, Findings& out) {
       if (b.position > from && b.position < to) passed.push_back(&b);
     for (const Board* b : passed)
       if (v > b->limit + kSpeedMarginKmh) {
-        add(out, "speed-above-board", *speeds[k], speeds[k]->campi[1],
+        add(out, Check::kSpeedAboveBoard, *speeds[k], speeds[k]->campi[1],
             "timetable speed " + kmh(v) + " is above the " + kmh(b->limit) + " of the speed-limit board at " +
                 metres(b->position));
         break;
@@ -69,13 +69,13 @@ void speed_above_board(const Analysis& a, Findings& out) {
 // ---- slow-down-overlap --------------------------------------------------------
 
 void slow_down_overlap(const Analysis& a, Findings& out) {
-  const std::vector<const RecordLetto*> slow = records(a, "rallentamento", 3);
+  const std::vector<const RecordLetto*> slow = records(a, IdRecord::kRallentamento, 3);
   for (size_t k = 0; k < slow.size(); ++k)
     for (size_t j = 0; j < k; ++j) {
       const int64_t x = slow[k]->campi[0].numero, end = x + slow[k]->campi[2].numero;
       const int64_t xj = slow[j]->campi[0].numero, endj = xj + slow[j]->campi[2].numero;
       if (x < endj && xj < end) {
-        add(out, "slow-down-overlap", *slow[k], slow[k]->campi[0],
+        add(out, Check::kSlowDownOverlap, *slow[k], slow[k]->campi[0],
             "slow-down from " + metres(x) + " to " + metres(end) + " overlaps the one from " + metres(xj) + " to " +
                 metres(endj));
         break;
@@ -97,11 +97,11 @@ double braking_distance(int64_t v, int64_t braked_mass) {
 }  // namespace
 
 void signal_spacing(const Analysis& a, Findings& out) {
-  const std::vector<const RecordLetto*> mass = records(a, "massa frenata", 1);
+  const std::vector<const RecordLetto*> mass = records(a, IdRecord::kMassaFrenata, 1);
   if (mass.empty() || mass.back()->campi[0].numero <= 0) return;
   const int64_t braked_mass = mass.back()->campi[0].numero;
   const std::vector<Board> boards = limit_boards(a);
-  std::vector<const RecordLetto*> signals = records(a, "segnale", 1);
+  std::vector<const RecordLetto*> signals = records(a, IdRecord::kSegnale, 1);
   std::stable_sort(signals.begin(), signals.end(),
                    [](const RecordLetto* x, const RecordLetto* y) { return x->campi[0].numero < y->campi[0].numero; });
   for (size_t k = 1; k < signals.size(); ++k) {
@@ -110,7 +110,7 @@ void signal_spacing(const Analysis& a, Findings& out) {
     if (!board) continue;
     const double needed = braking_distance(board->limit, braked_mass);
     if (double(here - before) < needed)
-      add(out, "signal-spacing", *signals[k], signals[k]->campi[0],
+      add(out, Check::kSignalSpacing, *signals[k], signals[k]->campi[0],
           "signal " + metres(here - before) + " after the one at " + metres(before) + ": braking from " +
               kmh(board->limit) + " at " + std::to_string(braked_mass) + " % braked mass takes " +
               metres(int64_t(needed + 0.5)));
@@ -120,10 +120,10 @@ void signal_spacing(const Analysis& a, Findings& out) {
 // ---- gradient-limit -------------------------------------------------------------
 
 void gradient_limit(const Analysis& a, Findings& out) {
-  for (const RecordLetto* r : records(a, "pendenza", 2)) {
+  for (const RecordLetto* r : records(a, IdRecord::kPendenza, 2)) {
     const int64_t g = r->campi[1].numero;
     if (g > kSteepestGradientPerMille || g < -kSteepestGradientPerMille)
-      add(out, "gradient-limit", *r, r->campi[1],
+      add(out, Check::kGradientLimit, *r, r->campi[1],
           "gradient " + std::to_string(g) + " per mille is steeper than the " +
               std::to_string(kSteepestGradientPerMille) + " per mille an adhesion line climbs");
   }
@@ -133,7 +133,7 @@ void gradient_limit(const Analysis& a, Findings& out) {
 
 void station_in_tunnel(const Analysis& a, Findings& out) {
   const RunState& s = a.state;
-  const std::vector<const RecordLetto*> stations = records(a, "stazione", 1);
+  const std::vector<const RecordLetto*> stations = records(a, IdRecord::kStazione, 1);
   // The k-th station record read whole fills service entry k.
   for (size_t k = 0; k < stations.size() && k + 1 < size_t(kVociServizio); ++k) {
     if (stations[k]->campi.size() < 17) continue;
@@ -142,7 +142,7 @@ void station_in_tunnel(const Analysis& a, Findings& out) {
       const int64_t from = s.montagne_inizio[t], to = s.montagne_fine[t];
       if (e.fine <= from || to <= e.inizio) continue;
       const bool inside = from <= e.inizio && e.fine <= to;
-      add(out, "station-in-tunnel", *stations[k], stations[k]->campi[0],
+      add(out, Check::kStationInTunnel, *stations[k], stations[k]->campi[0],
           "station area " + metres(e.inizio) + " to " + metres(e.fine) +
               (inside ? " lies inside" : " crosses a portal of") + " the tunnel from " + metres(from) + " to " +
               metres(to));
@@ -167,11 +167,11 @@ std::string clock_time(int64_t seconds) {
 void station_times(const Analysis& a, Findings& out) {
   std::optional<int64_t> before;
   int64_t before_at = 0;
-  for (const RecordLetto* r : records(a, "stazione", 16)) {
+  for (const RecordLetto* r : records(a, IdRecord::kStazione, 16)) {
     const int64_t time = (r->campi[13].numero * 60 + r->campi[14].numero) * 60 + r->campi[15].numero;
     if (time == 0) continue;  // no timetable time: the train passes
     if (before && time <= *before)
-      add(out, "station-times", *r, r->campi[13],
+      add(out, Check::kStationTimes, *r, r->campi[13],
           "timetable time " + clock_time(time) + " is not after the " + clock_time(*before) + " of the station at " +
               metres(before_at));
     before = time;
@@ -184,11 +184,11 @@ void station_times(const Analysis& a, Findings& out) {
 void clock_range(const Analysis& a, Findings& out) {
   static constexpr std::array<std::pair<const char*, int64_t>, 3> kParts = {
       {{"hours", 23}, {"minutes", 59}, {"seconds", 59}}};
-  for (const RecordLetto* r : records(a, "orologio", 3))
+  for (const RecordLetto* r : records(a, IdRecord::kOrologio, 3))
     for (size_t i = 0; i < 3; ++i) {
       const int64_t v = r->campi[i].numero;
       if (v < 0 || v > kParts[i].second)
-        add(out, "clock-range", *r, r->campi[i],
+        add(out, Check::kClockRange, *r, r->campi[i],
             std::string("clock ") + kParts[i].first + " " + std::to_string(v) + " outside 0 to " +
                 std::to_string(kParts[i].second));
     }

@@ -107,7 +107,8 @@ std::string fatal_message(const Analysis& a) {
 }
 
 std::string finding_headline(const ReportedFinding& r) {
-  return std::string(severity_name(r.severity)) + ": " + r.finding->message + " [-W" + r.finding->check + "]";
+  return std::string(severity_name(r.severity)) + ": " + r.finding->message + " [-W" +
+         lint_check(r.finding->check).name + "]";
 }
 
 void print_text(std::ostream& out, const LintReport& report) {
@@ -123,7 +124,7 @@ void print_text(std::ostream& out, const LintReport& report) {
 nlohmann::ordered_json report_json(const LintReport& report) {
   nlohmann::ordered_json findings = nlohmann::ordered_json::array();
   for (const ReportedFinding& r : report.findings)
-    findings.push_back({{"check", r.finding->check},
+    findings.push_back({{"check", lint_check(r.finding->check).name},
                         {"severity", severity_name(r.severity)},
                         {"file", r.where.file},
                         {"line", *r.where.line},
@@ -154,8 +155,9 @@ nlohmann::ordered_json report_sarif(const LintReport& report, const std::string&
                        {"locations", locations}});
   }
   for (const ReportedFinding& r : report.findings) {
-    results.push_back({{"ruleId", r.finding->check},
-                       {"ruleIndex", rule_index(rules, r.finding->check)},
+    const std::string id = lint_check(r.finding->check).name;
+    results.push_back({{"ruleId", id},
+                       {"ruleIndex", rule_index(rules, id)},
                        {"level", severity_name(r.severity)},
                        {"message", {{"text", sentence(r.finding->message)}}},
                        {"locations", sarif_location(r.where.file, r.where.line, r.where.column, r.end_column)}});

@@ -1,6 +1,7 @@
 #include "lsp/diagnostics.h"
 
 #include "model/cp1252.h"
+#include "compiler/text_records.h"
 #include "sources/built_in_names.h"
 #include "analysis/diagnostics.h"
 #include "lint/checks.h"
@@ -10,7 +11,7 @@ namespace scenario::tools::lsp {
 namespace {
 
 // What a service text with no records is; the line text alone compiles against it.
-constexpr char kEmptyService[] = "[generale]\r\n[fine]\r\n";
+const std::string kEmptyService = std::string(kSezioneGenerale) + "\r\n" + kSezioneFine + "\r\n";
 
 TextDiagnostic note(Position where, Level level, const std::string& message) {
   return {{where, where}, level, {}, message, {}};
@@ -42,11 +43,11 @@ TextDiagnostic error_diagnostic(const SourceMap& map, const LocatedError& e, con
 
 // None for a check that is off.
 std::optional<TextDiagnostic> finding_diagnostic(const SourceMap& map, const Finding& f) {
-  const LintCheck* check = find_check(f.check);
-  if (check && check->severity == Severity::kOff) return std::nullopt;
+  const LintCheck& check = lint_check(f.check);
+  if (check.severity == Severity::kOff) return std::nullopt;
   return TextDiagnostic{range_at(map, f.span),
-                        check && check->severity == Severity::kError ? Level::kError : Level::kWarning,
-                        std::string(f.check),
+                        check.severity == Severity::kError ? Level::kError : Level::kWarning,
+                        std::string(check.name),
                         f.message,
                         {}};
 }

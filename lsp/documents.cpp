@@ -8,14 +8,15 @@
 
 #include "analysis/text_sources.h"
 #include "analysis/input_file.h"
+#include "io/file_names.h"
 
 namespace scenario::tools::lsp {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLineEnding = "_linea.txt";
-constexpr std::string_view kServiceEnding = "-.txt";
+constexpr std::string_view kLineEnding = kFineTestoLinea;
+constexpr std::string_view kServiceEnding = kFineTestoServizio;
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -134,8 +135,8 @@ CompilerText from_editor(std::string_view utf8) {
   std::string& bytes = std::get<std::string>(converted);
   if (bytes.size() > kLargestInput) {
     t.refusal = Refusal{{},
-                        "the text holds " + std::to_string(bytes.size()) +
-                            " characters, more than the 64 MiB a description text may hold: it is not compiled"};
+                        "the text holds " + std::to_string(bytes.size()) + " characters, more than the " +
+                            largest_input_words() + " a description text may hold: it is not compiled"};
     return t;
   }
   t.bytes = std::move(bytes);

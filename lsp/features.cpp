@@ -88,10 +88,10 @@ std::string stored_words(const CampoRecord& c, int64_t v) {
       switch (c.cella) {
         case CellaDi::kCorsa:
           return as_written + " is taken as cell " + std::to_string(cella_corsa(v)) + ", from " +
-                 std::to_string(cella_corsa(v) * 50) + " m";
+                 std::to_string(inizio_cella(cella_corsa(v))) + " m";
         case CellaDi::kOggetto:
           return as_written + " is taken as cell " + std::to_string(cella_oggetto(v)) + ", at " +
-                 std::to_string((cella_oggetto(v) - 1) * 50) + " m";
+                 std::to_string(inizio_cella(cella_oggetto(v) - 1)) + " m";
         case CellaDi::kTratto:
         case CellaDi::kNessuna: break;
       }
@@ -110,26 +110,21 @@ std::string value_hover(const RecordTesto& r, const CampoRecord& c, const CampoL
     m += "; " + range_words(c) + "\n\n" + stored_words(c, f.numero);
   m += "\n\n" + std::string(c.significato);
   std::string errors;
-  for (int16_t n : c.errori)
-    if (n)
+  for (Errore e : c.errori)
+    if (const int32_t n = numero(e))
       errors += std::string(errors.empty() ? "" : "; ") + std::to_string(n) + " " + std::string(significato_errore(n));
   if (!errors.empty()) m += "\n\nerrors: " + errors;
   return m;
 }
 
-// The errors of a record standing on a cell something else holds.
-constexpr std::array<int32_t, 5> kOccupiedCell = {6, 7, 16, 18, 21};
-constexpr int32_t kStationsTooClose = 22;
-
 // The cell a placed record stands on: the records whose position can find
-// its cell occupied (those that can raise one of kOccupiedCell).
+// its cell occupied (those that can raise an error of that category).
 std::optional<int64_t> cell_of(const RecordLetto& r) {
   const RecordTesto* row = row_of(r);
   if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
   const CampoRecord& first = row->campi[0];
-  const bool placed = std::any_of(first.errori.begin(), first.errori.end(), [](int16_t n) {
-    return std::find(kOccupiedCell.begin(), kOccupiedCell.end(), n) != kOccupiedCell.end();
-  });
+  const bool placed = std::any_of(first.errori.begin(), first.errori.end(),
+                                  [](Errore e) { return in_category(numero(e), ErrorCategory::kOccupiedCell); });
   if (!placed) return std::nullopt;
   if (first.cella == CellaDi::kOggetto) return cella_oggetto(r.campi[0].numero);
   if (first.cella == CellaDi::kCorsa) return cella_corsa(r.campi[0].numero);
@@ -140,13 +135,14 @@ std::optional<int64_t> cell_of(const RecordLetto& r) {
 
 std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {
   std::vector<Concerned> out;
-  const bool occupied = std::find(kOccupiedCell.begin(), kOccupiedCell.end(), e.record.numero) != kOccupiedCell.end();
-  if (!occupied && e.record.numero != kStationsTooClose) return out;
+  const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell);
+  const bool too_close = in_category(e.record.numero, ErrorCategory::kStationSpacing);
+  if (!occupied && !too_close) return out;
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
     if (r.fonte == source_of(e.text) && r.chiave.inizio == e.record.offset_record) own = &r;
   if (!own) return out;
-  if (e.record.numero == kStationsTooClose) {
+  if (too_close) {
     const RecordLetto* previous = nullptr;
     for (const RecordLetto& r : a.state.letti) {
       if (&r == own) break;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/text_sources.h"
+
 namespace scenario::tools::lsp {
 
 using Json = nlohmann::json;
@@ -30,7 +32,7 @@ enum ErrorCode : int {
 
 // The largest body the reader takes: a 64 MiB text with every byte written
 // as a six-character JSON escape, and room for the rest of the message.
-inline constexpr size_t kLargestBody = (size_t(64) << 20) * 6 + (size_t(1) << 20);
+inline constexpr size_t kLargestBody = size_t(kLargestInput) * 6 + (size_t(1) << 20);
 // The longest header line; a longer one is not a header.
 inline constexpr size_t kLongestHeaderLine = 8192;
 

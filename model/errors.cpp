@@ -6,8 +6,8 @@ namespace scenario {
 namespace {
 
 constexpr RigaErrore kCatalogo[] = {
-#define SCENARIO_ERRORE(numero, nome, testo, ancora, significato) \
-  {Errore::nome, #nome, TestoErrore::testo, Ancora::ancora, significato},
+#define SCENARIO_ERRORE(numero, nome, testo, ancora, categoria, significato) \
+  {Errore::nome, #nome, TestoErrore::testo, Ancora::ancora, ErrorCategory::categoria, significato},
 #include "model/errors.def"
 #undef SCENARIO_ERRORE
 };
@@ -25,6 +25,11 @@ const RigaErrore* riga_errore(int32_t n) {
 std::string_view significato_errore(int32_t n) {
   const RigaErrore* r = riga_errore(n);
   return r != nullptr ? std::string_view(r->significato) : std::string_view();
+}
+
+bool in_category(int32_t n, ErrorCategory category) {
+  const RigaErrore* r = riga_errore(n);
+  return r != nullptr && r->category == category;
 }
 
 }  // namespace scenario

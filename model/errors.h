@@ -11,7 +11,8 @@
 namespace scenario {
 
 enum class Errore : int32_t {
-#define SCENARIO_ERRORE(numero, nome, testo, ancora, significato) nome = numero,
+  Nessuno = 0,  // no error: an empty place in a list of errors
+#define SCENARIO_ERRORE(numero, nome, testo, ancora, categoria, significato) nome = numero,
 #include "model/errors.def"
 #undef SCENARIO_ERRORE
 };
@@ -33,11 +34,28 @@ enum class Ancora : uint8_t {
   kFirstValue,  // the first value after the keyword: the record's position
 };
 
+// What kind of fault an error is (model/errors.def says what each means).
+enum class ErrorCategory : uint8_t {
+  kLimit,
+  kOffStep,
+  kKeyword,
+  kOccupiedCell,
+  kCellAheadOccupied,
+  kNoCodeCell,
+  kBeyondRoute,
+  kStationSpacing,
+  kReservedSlot,
+  kRunTimeFault,
+  kMissingText,
+  kNoGrid,
+};
+
 struct RigaErrore {
   Errore errore;
   const char* nome;
   TestoErrore testo;
   Ancora ancora;
+  ErrorCategory category;
   const char* significato;
   int32_t numero() const { return scenario::numero(errore); }
 };
@@ -50,5 +68,8 @@ const RigaErrore* riga_errore(int32_t n);
 
 // The meaning of error `n`; an empty view for a number the compiler never reports.
 std::string_view significato_errore(int32_t n);
+
+// Whether error `n` is a row of `category`; false for a number the compiler never reports.
+bool in_category(int32_t n, ErrorCategory category);
 
 }  // namespace scenario

@@ -32,10 +32,15 @@ int32_t stretto32(int64_t v, const char* what);
 int16_t stretto16(int64_t v, const char* what);
 uint8_t stretto8(int64_t v, const char* what);
 
+// The length of track one cell of the grid stands for, in metres.
+inline constexpr int64_t kMetriCella = 50;
+
 // Object cell of a position (signals, boards, slow-downs).
-inline int64_t cella_oggetto(int64_t p) { return nearest(double(p) / 50 + 1); }
+inline int64_t cella_oggetto(int64_t p) { return nearest(double(p) / kMetriCella + 1); }
 // Run cell of a position (gradients, speeds, adhesion, code steps).
-inline int64_t cella_corsa(int64_t p) { return nearest(double(p) / 50); }
+inline int64_t cella_corsa(int64_t p) { return nearest(double(p) / kMetriCella); }
+// Where cell `i` begins, in metres: the inverse of cella_corsa.
+inline int64_t inizio_cella(int64_t i) { return i * kMetriCella; }
 
 // A cell that objects may be placed on: plain track or a tunnel marker.
 inline bool cella_libera(uint8_t tipo) { return tipo == 0 || tipo == 11; }

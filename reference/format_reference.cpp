@@ -47,10 +47,11 @@ service on it (the train, the timetable, signals, slow-downs, stations).
 
 std::string code(const std::string& s) { return "`" + s + "`"; }
 
-std::string errors_list(const std::array<int16_t, 4>& errors) {
+std::string errors_list(const std::array<Errore, 4>& errors) {
   std::string out;
-  for (int16_t n : errors) {
-    if (n == 0) continue;
+  for (Errore e : errors) {
+    if (e == Errore::Nessuno) continue;
+    const int32_t n = numero(e);
     out += (out.empty() ? "" : ", ") + ("[" + std::to_string(n) + "](#error-" + std::to_string(n) + ")");
   }
   return out;
@@ -96,7 +97,7 @@ std::string value_row(size_t i, const CampoRecord& c) {
 std::string record_section(const RecordTesto& r) {
   std::string m = "### " + code(r.parola) + "\n\n" + r.significato + "\n\n" + keyword_words(r) + "\n";
   if (*r.note) m += "\n" + std::string(r.note) + "\n";
-  if (r.errori[0]) m += "\nErrors of the record: " + errors_list(r.errori) + ".\n";
+  if (r.errori[0] != Errore::Nessuno) m += "\nErrors of the record: " + errors_list(r.errori) + ".\n";
   m += extra_tables(r);
   if (r.campi.empty()) return m + "\n";
   std::string example = r.parola;

@@ -209,11 +209,11 @@ pid_t open_in_browser(const std::string& url, std::ostream& err) {
 }  // namespace
 
 int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
-  const LiveTexts texts{o.line_path, o.service_path, o.encoding};
+  const LiveTexts& texts = o.texts;
   StopSignals signals;
   std::unique_ptr<TextWatch> watch;
   try {
-    watch = std::make_unique<TextWatch>(std::vector<std::string>{o.line_path, o.service_path});
+    watch = std::make_unique<TextWatch>(std::vector<std::string>{texts.line_path, texts.service_path});
   } catch (const std::system_error& e) {
     err << "scenario-tool: " << e.what() << "\n";
     return kFailure;

@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
+#include "analysis/text_sources.h"
+
 namespace scenario::tools {
 
 struct ServeOptions {
-  std::string line_path;
-  std::string service_path;
-  std::string encoding = "auto";
+  TextPaths texts;
   int port = 0;  // 0: the system picks one
   bool open = false;
 };

@@ -37,7 +37,7 @@ std::vector<LiveEntry> entries_of(const Analysis& a) {
   for (const Diagnostic& d : diagnose(a))
     out.push_back({true, d.file, d.line, d.column, error_headline(d), d.source_line, d.caret, d.position});
   for (const Finding& f : run_checks(a)) {
-    const Severity severity = find_check(f.check)->severity;
+    const Severity severity = lint_check(f.check).severity;
     if (severity == Severity::kOff) continue;
     const ReportedFinding r = report_finding(a, f, severity);
     out.push_back({severity == Severity::kError, r.where.file, r.where.line, r.where.column, finding_headline(r),

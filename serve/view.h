@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/text_sources.h"
 #include "sheet/route_sheet.h"
 
 namespace scenario::tools {
 
-struct LiveTexts {
-  std::string line_path;
-  std::string service_path;
-  std::string encoding = "auto";  // as compile --encoding
-};
+using LiveTexts = TextPaths;
 
 // One compile error or lint warning, as the page lists it.
 struct LiveEntry {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "compiler/binary_writer.h"
-#include "io/faulty_folder.h"
+#include "support/faulty_folder.h"
 #include "io/file_names.h"
 #include "io/memory_folder.h"
 #include "support/whole_run.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <sstream>
 
-#include "io/faulty_folder.h"
+#include "support/faulty_folder.h"
 #include "io/file_names.h"
 #include "io/memory_folder.h"
 #include "io/text_writer.h"

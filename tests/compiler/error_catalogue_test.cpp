@@ -35,14 +35,53 @@ TEST(CatalogoErrori, UnknownNumbersHaveNoRow) {
 }
 
 TEST(CatalogoErrori, EveryErrorARecordNamesIsARow) {
-  auto nel_catalogo = [](int16_t n) { return n == 0 || riga_errore(n) != nullptr; };
+  auto nel_catalogo = [](Errore e) { return e == Errore::Nessuno || riga_errore(numero(e)) != nullptr; };
   for (const RecordTesto& r : record_testi()) {
-    for (int16_t n : r.errori) EXPECT_TRUE(nel_catalogo(n)) << r.nome << ": " << n;
+    for (Errore n : r.errori) EXPECT_TRUE(nel_catalogo(n)) << r.nome << ": " << numero(n);
     for (const CampoRecord& c : r.campi) {
-      for (int16_t n : c.errori) EXPECT_TRUE(nel_catalogo(n)) << r.nome << "." << c.nome << ": " << n;
+      for (Errore n : c.errori) EXPECT_TRUE(nel_catalogo(n)) << r.nome << "." << c.nome << ": " << numero(n);
       EXPECT_TRUE(nel_catalogo(c.errore_multiplo)) << r.nome << "." << c.nome;
     }
   }
+}
+
+constexpr ErrorCategory kCategorie[] = {
+    ErrorCategory::kLimit,        ErrorCategory::kOffStep,           ErrorCategory::kKeyword,
+    ErrorCategory::kOccupiedCell, ErrorCategory::kCellAheadOccupied, ErrorCategory::kNoCodeCell,
+    ErrorCategory::kBeyondRoute,  ErrorCategory::kStationSpacing,    ErrorCategory::kReservedSlot,
+    ErrorCategory::kRunTimeFault, ErrorCategory::kMissingText,       ErrorCategory::kNoGrid,
+};
+
+// A category holds only rows of the catalogue, and every category some.
+TEST(CatalogoErrori, EachCategoryNamesOnlyCatalogueRows) {
+  for (ErrorCategory c : kCategorie) {
+    SCOPED_TRACE(int(c));
+    int righe = 0;
+    for (int32_t n = -1; n <= 2000; ++n) {
+      if (!in_category(n, c)) continue;
+      ASSERT_NE(riga_errore(n), nullptr) << n;
+      EXPECT_EQ(riga_errore(n)->category, c) << n;
+      ++righe;
+    }
+    EXPECT_GT(righe, 0);
+  }
+}
+
+// The categories the tools act on agree with the record table: an error of
+// the occupied-cell category is raised by a position that takes a cell, and
+// every field's error for a value off its step is an off-step error.
+TEST(CatalogoErrori, CategoriesAgreeWithTheRecordTable) {
+  std::set<int32_t> da_cella, fuori_passo;
+  for (const RecordTesto& r : record_testi())
+    for (const CampoRecord& c : r.campi) {
+      if (c.cella != CellaDi::kNessuna)
+        for (Errore e : c.errori) da_cella.insert(numero(e));
+      if (c.errore_multiplo != Errore::Nessuno) fuori_passo.insert(numero(c.errore_multiplo));
+    }
+  for (const RigaErrore& r : catalogo_errori())
+    if (r.category == ErrorCategory::kOccupiedCell)
+      EXPECT_TRUE(da_cella.count(r.numero())) << r.numero() << " is raised by no position that takes a cell";
+  for (int32_t n : fuori_passo) EXPECT_TRUE(in_category(n, ErrorCategory::kOffStep)) << n;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(TextRecords, EachRowIsNamedOnceAndRecognisesItsOwnKeyword) {
     EXPECT_FALSE(riconosci(r, r.parola).vuoto()) << r.nome;
     for (const CampoRecord& c : r.campi) {
       EXPECT_NE(*c.significato, '\0') << r.nome << " " << c.nome;
-      if (c.errore_multiplo != 0) {
+      if (c.errore_multiplo != Errore::Nessuno) {
         EXPECT_NE(c.multiplo, 0) << c.nome;
       }
     }

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "io/disk_folder.h"
-#include "io/faulty_folder.h"
+#include "support/faulty_folder.h"
 #include "io/memory_folder.h"
 #include "support/temp_folder.h"
 

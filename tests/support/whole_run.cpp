@@ -38,7 +38,8 @@ std::vector<std::string> nomi_documenti() {
           nome_scheda(kPercorsoNome, kTrenoNome)};
 }
 std::vector<std::string> nomi_binari() {
-  return {nome_piano(kPercorsoNome), nome_tabella(kPercorsoNome, kTrenoNome), nome_griglia(kPercorsoNome, kTrenoNome)};
+  const auto nomi = scenario::nomi_binari(kPercorsoNome, kTrenoNome);
+  return {nomi.begin(), nomi.end()};
 }
 
 }  // namespace scenario::test

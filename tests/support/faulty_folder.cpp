@@ -1,4 +1,4 @@
-#include "io/faulty_folder.h"
+#include "support/faulty_folder.h"
 
 namespace scenario {
 
