@@ -18,11 +18,11 @@ Ancora anchor_of(int32_t n) {
 
 // The text an error belongs to: its catalogue row's, or for an error of
 // whichever record was being read, that record's text.
-TextId text_of(const ErroreRegistrato& e) {
+TestoDescrizione text_of(const ErroreRegistrato& e) {
   const RigaErrore* r = riga_errore(e.numero);
-  const TestoErrore t = r != nullptr ? r->testo : TestoErrore::kDelRecord;
-  if (t != TestoErrore::kDelRecord) return t == TestoErrore::kLinea ? TextId::kLine : TextId::kService;
-  return e.fonte == Fonte::kNessuna || e.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+  if (r != nullptr && r->testo) return *r->testo;
+  return e.fonte == Fonte::kNessuna || e.fonte == Fonte::kLinea ? TestoDescrizione::kLinea
+                                                                : TestoDescrizione::kServizio;
 }
 
 // Offset of the first value after the keyword at `keyword`, found with the
@@ -77,14 +77,14 @@ std::vector<BinaryFile> files_written(const RunState& s, MemoryFolder& memory) {
 // would only be its consequence: with no route length there is no grid for
 // any record after it.
 struct Resumption {
-  TextId text = TextId::kLine;
+  TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan record;
 };
 
 std::optional<Resumption> resumption_after(const ErroreRegistrato& e, const Analysis& a) {
   if (e.fonte != Fonte::kLinea && e.fonte != Fonte::kServizio) return std::nullopt;
   if (anchor_of(e.numero) == Ancora::kFile || e.numero == numero(Errore::LunghezzaOltreIlMassimo)) return std::nullopt;
-  const TextId text = e.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+  const TestoDescrizione text = e.fonte == Fonte::kLinea ? TestoDescrizione::kLinea : TestoDescrizione::kServizio;
   const std::optional<std::string>& bytes = a.text(text).bytes;
   if (!bytes) return std::nullopt;
   const size_t begin = std::min(e.offset_record, bytes->size());
@@ -104,12 +104,12 @@ void blank_out(std::string& text, ByteSpan record) {
 // or in the service text after one in the line text. An error at or before
 // it could be a consequence of the blanking, not the author's.
 bool past(const LocatedError& e, const Resumption& last) {
-  if (e.text != last.text) return e.text == TextId::kService;
+  if (e.text != last.text) return e.text == TestoDescrizione::kServizio;
   return e.span && e.span->begin >= last.record.end;
 }
 
 LocatedError locate(const ErroreRegistrato& e, const Analysis& a) {
-  const TextId text = text_of(e);
+  const TestoDescrizione text = text_of(e);
   return {e, text, span_of(e, a.text(text).bytes)};
 }
 
@@ -121,7 +121,7 @@ std::optional<Resumption> blank_records(const std::vector<ErroreRegistrato>& err
   for (const ErroreRegistrato& e : errors) {
     std::optional<Resumption> r = resumption_after(e, read);
     if (!r) return std::nullopt;
-    blank_out(*(r->text == TextId::kLine ? into.line : into.service).bytes, r->record);
+    blank_out(*(r->text == TestoDescrizione::kLinea ? into.line : into.service).bytes, r->record);
     last = r;
   }
   return last;

@@ -23,8 +23,6 @@
 
 namespace scenario::tools {
 
-enum class TextId { kLine, kService };
-
 struct SourceText {
   std::string name;                  // how messages name it: the author's path, an editor's URI
   std::optional<std::string> bytes;  // Windows-1252, as the compiler reads them; none: the text is missing
@@ -48,8 +46,8 @@ struct ByteSpan {
 };
 
 struct LocatedError {
-  ErroreRegistrato record;      // number, position, cell, detail, as the compiler recorded it
-  TextId text = TextId::kLine;  // the text it belongs to
+  ErroreRegistrato record;                           // number, position, cell, detail, as the compiler recorded it
+  TestoDescrizione text = TestoDescrizione::kLinea;  // the text it belongs to
   // The field it is best shown at; none when it concerns the text as a
   // whole, or the text is missing.
   std::optional<ByteSpan> span;
@@ -74,7 +72,7 @@ struct Analysis {
   std::vector<LocatedError> errors;
   std::vector<BinaryFile> files;  // with `binaries` and kScritto: the files in the order they are written
 
-  const SourceText& text(TextId id) const { return id == TextId::kLine ? line : service; }
+  const SourceText& text(TestoDescrizione id) const { return id == TestoDescrizione::kLinea ? line : service; }
 };
 
 Analysis analyse(AnalysisRequest request);

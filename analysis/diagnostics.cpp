@@ -62,7 +62,7 @@ void note_where_reading_stopped(Diagnostic& d, const LocatedError& located, std:
   const SourcePoint p = SourceMap(text).point(stopped);
   d.note_line = p.line;
   d.note_column = p.column;
-  if (located.text == TextId::kLine && located.record.numero != numero(Errore::OltreLaFineDelPercorso))
+  if (located.text == TestoDescrizione::kLinea && located.record.numero != numero(Errore::OltreLaFineDelPercorso))
     d.note = "reading stopped here: the records after this one, and the service text, were not compiled";
   else
     d.note = "reading stopped here: the records after this one were not compiled";

@@ -4,11 +4,6 @@
 #include <string_view>
 
 namespace scenario::tools {
-namespace {
-
-Fonte source_of(TextId text) { return text == TextId::kLine ? Fonte::kLinea : Fonte::kServizio; }
-
-}  // namespace
 
 ByteSpan record_span(const RecordLetto& r) {
   ByteSpan s{r.chiave.inizio, r.chiave.fine};
@@ -16,9 +11,9 @@ ByteSpan record_span(const RecordLetto& r) {
   return s;
 }
 
-const RecordLetto* record_at(const Analysis& a, TextId text, size_t offset) {
+const RecordLetto* record_at(const Analysis& a, TestoDescrizione text, size_t offset) {
   for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
+    if (r.fonte != text) continue;
     const ByteSpan span = record_span(r);
     if (offset >= span.begin && offset <= span.end) return &r;
   }

@@ -17,7 +17,7 @@ ByteSpan record_span(const RecordLetto& r);
 
 // The record read from `text` whose keyword or values hold `offset` (the end
 // of a field counts, so that a cursor just after a value finds it).
-const RecordLetto* record_at(const Analysis& a, TextId text, size_t offset);
+const RecordLetto* record_at(const Analysis& a, TestoDescrizione text, size_t offset);
 
 // The row of the record table a traced record was read as; none for a line
 // the parsers took for no record.

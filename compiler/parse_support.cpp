@@ -25,7 +25,7 @@ void TestoInLettura::leggi_parola() {
     throw;
   }
   s_.errori.dove.offset_record = s_.errori.dove.offset_campo;
-  s_.letti.push_back({s_.errori.dove.fonte, "", chiave.at(0), {}});
+  s_.letti.push_back({testo_di(s_.errori.dove.fonte).value_or(TestoDescrizione::kLinea), "", chiave.at(0), {}});
   lettore_.traccia(&s_.letti.back().campi);
 }
 

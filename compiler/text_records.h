@@ -17,8 +17,6 @@
 
 namespace scenario {
 
-enum class TestoDescrizione : uint8_t { kLinea, kServizio };
-
 // The section headers the parsers look for by name: the general section,
 // which both texts open with, and the end of a text.
 inline constexpr const char* kSezioneGenerale = "[generale]";

@@ -19,7 +19,7 @@ using Findings = std::vector<Finding>;
 // (a record cut short by an error has fewer).
 std::vector<const RecordLetto*> records(const Analysis& a, IdRecord kind, size_t fields);
 
-inline TextId text_of(const RecordLetto& r) { return r.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService; }
+inline TestoDescrizione text_of(const RecordLetto& r) { return r.fonte; }
 
 inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLetto& field, std::string message) {
   out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message)});

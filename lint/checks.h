@@ -38,7 +38,7 @@ inline constexpr size_t kCheckCount = size_t(Check::kLateGeneralRecord) + 1;
 
 struct Finding {
   Check check = Check::kValueWraps;
-  TextId text = TextId::kLine;
+  TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan span;
   std::string message;
 };

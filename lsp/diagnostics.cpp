@@ -92,8 +92,10 @@ PairOutcome compile_pair(const Pair& pair) {
 
   const SourceMap line_map(*a.line.bytes);
   const SourceMap service_map(*a.service.bytes);
-  auto target = [&](TextId text) { return text == TextId::kLine ? &line_out : service_out; };
-  auto map = [&](TextId text) -> const SourceMap& { return text == TextId::kLine ? line_map : service_map; };
+  auto target = [&](TestoDescrizione text) { return text == TestoDescrizione::kLinea ? &line_out : service_out; };
+  auto map = [&](TestoDescrizione text) -> const SourceMap& {
+    return text == TestoDescrizione::kLinea ? line_map : service_map;
+  };
   const std::vector<Diagnostic> described = diagnose(a);
   for (size_t i = 0; i < a.errors.size(); ++i) {
     const LocatedError& e = a.errors[i];
@@ -102,7 +104,7 @@ PairOutcome compile_pair(const Pair& pair) {
     // The compiled state is the first compile's: it knows the cells of the
     // first error only.
     for (const Concerned& c : e.following ? std::vector<Concerned>{} : records_concerned(a, e)) {
-      const std::string& uri = c.text == TextId::kLine ? result->line_uri : result->service_uri;
+      const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
       d.related.push_back({uri, range_at(map(c.text), c.span), c.message});
     }

@@ -31,8 +31,6 @@ constexpr std::array kOutlined = {
     Outlined{"cartello_indicatore", OutlineKind::kSpeedBoard},
 };
 
-Fonte source_of(TextId text) { return text == TextId::kLine ? Fonte::kLinea : Fonte::kServizio; }
-
 std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
   return bytes.substr(f.inizio, f.fine - f.inizio);
 }
@@ -140,7 +138,7 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   if (!occupied && !too_close) return out;
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
-    if (r.fonte == source_of(e.text) && r.chiave.inizio == e.record.offset_record) own = &r;
+    if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
   if (!own) return out;
   if (too_close) {
     const RecordLetto* previous = nullptr;
@@ -155,7 +153,7 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   if (!cell) return out;
   for (const RecordLetto& r : a.state.letti) {
     if (&r == own || cell_of(r) != cell) continue;
-    const TextId text = r.fonte == Fonte::kLinea ? TextId::kLine : TextId::kService;
+    const TestoDescrizione text = r.fonte;
     const std::string keyword = cp1252_a_utf8(field_text(*a.text(text).bytes, r.chiave));
     out.push_back({text, record_span(r),
                    "the " + keyword + " at " + metres(r.campi[0].numero) + " stands on cell " + std::to_string(*cell)});
@@ -163,12 +161,12 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   return out;
 }
 
-std::vector<OutlineEntry> outline(const Analysis& a, TextId text) {
+std::vector<OutlineEntry> outline(const Analysis& a, TestoDescrizione text) {
   const std::string& bytes = *a.text(text).bytes;
   std::vector<OutlineEntry> sections;
   OutlineEntry* section = nullptr;
   for (const RecordLetto& r : a.state.letti) {
-    if (r.fonte != source_of(text)) continue;
+    if (r.fonte != text) continue;
     const ByteSpan span = record_span(r);
     const ByteSpan keyword{r.chiave.inizio, r.chiave.fine};
     if (*r.tipo == '\0' && is_header(field_text(bytes, r.chiave))) {
@@ -186,7 +184,7 @@ std::vector<OutlineEntry> outline(const Analysis& a, TextId text) {
   return sections;
 }
 
-std::optional<HoverInfo> hover(const Analysis& a, TextId text, size_t offset) {
+std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r) return std::nullopt;
   const RecordTesto* row = row_of(*r);
@@ -225,15 +223,16 @@ std::vector<CompletionEntry> completion(Role role, std::string_view before) {
   return items;
 }
 
-std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TextId text, size_t offset) {
+std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TestoDescrizione text, size_t offset) {
   const RecordLetto* r = record_at(a, text, offset);
   if (!r) return std::nullopt;
   const std::optional<RoutePlace> here = place_of(*r);
   if (!here) return std::nullopt;
-  const TextId other = text == TextId::kLine ? TextId::kService : TextId::kLine;
+  const TestoDescrizione other =
+      text == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
   std::vector<std::pair<int64_t, const RecordLetto*>> found;
   for (const RecordLetto& there : a.state.letti) {
-    if (there.fonte != source_of(other)) continue;
+    if (there.fonte != other) continue;
     const std::optional<RoutePlace> place = place_of(there);
     if (!place) continue;
     const int64_t gap = std::max<int64_t>({0, place->from - here->to, here->from - place->to});

@@ -19,7 +19,7 @@ namespace scenario::tools::lsp {
 // The records an error concerns besides its own: for a record on an occupied
 // cell, those standing on that cell; for stations too close, the one before.
 struct Concerned {
-  TextId text;
+  TestoDescrizione text;
   ByteSpan span;
   std::string message;
 };
@@ -37,7 +37,7 @@ struct OutlineEntry {
 };
 
 // Each section, with its stations, signals, tunnels, slow-downs and boards.
-std::vector<OutlineEntry> outline(const Analysis& a, TextId text);
+std::vector<OutlineEntry> outline(const Analysis& a, TestoDescrizione text);
 
 struct HoverInfo {
   std::string markdown;
@@ -45,7 +45,7 @@ struct HoverInfo {
 };
 
 // What the value or keyword at `offset` is; none when there is none there.
-std::optional<HoverInfo> hover(const Analysis& a, TextId text, size_t offset);
+std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t offset);
 
 struct CompletionEntry {
   enum Kind { kRecord, kSection };
@@ -62,6 +62,6 @@ std::vector<CompletionEntry> completion(Role role, std::string_view before);
 
 // The records of the other text at the place of the record at `offset`,
 // nearest first; none when no record that stands on the route is there.
-std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TextId text, size_t offset);
+std::optional<std::vector<ByteSpan>> records_at_same_place(const Analysis& a, TestoDescrizione text, size_t offset);
 
 }  // namespace scenario::tools::lsp

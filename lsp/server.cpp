@@ -139,10 +139,10 @@ Json Server::definition(const PositionParams& p) {
   const Compiled c = compiled(p.uri, p.position);
   if (!c.pair) return nullptr;
   const Analysis& a = c.pair->analysis;
-  const bool from_line = c.text == TextId::kLine;
+  const bool from_line = c.text == TestoDescrizione::kLinea;
   const std::string& other_uri = from_line ? c.pair->service_uri : c.pair->line_uri;
   if (other_uri.empty()) return nullptr;
-  const SourceMap other_map(*a.text(from_line ? TextId::kService : TextId::kLine).bytes);
+  const SourceMap other_map(*a.text(from_line ? TestoDescrizione::kServizio : TestoDescrizione::kLinea).bytes);
   return to_proto(other_map, other_uri, records_at_same_place(a, c.text, c.offset));
 }
 
@@ -165,7 +165,7 @@ Server::Compiled Server::compiled(const std::string& uri, std::optional<Position
     auto found = compiled_.find(uri);
     if (found == compiled_.end()) return c;
     c.pair = found->second;
-    c.text = c.pair->line_uri == uri ? TextId::kLine : TextId::kService;
+    c.text = c.pair->line_uri == uri ? TestoDescrizione::kLinea : TestoDescrizione::kServizio;
   }
   if (!p) return c;
   const std::string& bytes = *c.pair->analysis.text(c.text).bytes;

@@ -77,7 +77,7 @@ private:
   // no line `p` (as the editor has it now, and as it was compiled).
   struct Compiled {
     std::shared_ptr<const PairAnalysis> pair;  // none before the text's first compile
-    TextId text = TextId::kLine;
+    TestoDescrizione text = TestoDescrizione::kLinea;
     size_t offset = 0;
   };
   Compiled compiled(const std::string& uri, std::optional<Position> p);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace scenario {
 
 // Where a recorded error came from, so that tools can point at the text.
 enum class Fonte : uint8_t { kNessuna, kLinea, kServizio, kPiazzamento, kScrittura };
+
+// The description text a source is; none for the passes after the parse.
+inline std::optional<TestoDescrizione> testo_di(Fonte f) {
+  if (f == Fonte::kLinea) return TestoDescrizione::kLinea;
+  if (f == Fonte::kServizio) return TestoDescrizione::kServizio;
+  return std::nullopt;
+}
 
 // Where the compile is: the reader of a text keeps it up to date, field by
 // field; the passes after the parse set their own Fonte.

@@ -5,9 +5,14 @@
 namespace scenario {
 namespace {
 
+// The texts errors.def names: kDelRecord, the text whose record was being read.
+constexpr std::optional<TestoDescrizione> kLinea = TestoDescrizione::kLinea;
+constexpr std::optional<TestoDescrizione> kServizio = TestoDescrizione::kServizio;
+constexpr std::optional<TestoDescrizione> kDelRecord = std::nullopt;
+
 constexpr RigaErrore kCatalogo[] = {
 #define SCENARIO_ERRORE(numero, nome, testo, ancora, categoria, significato) \
-  {Errore::nome, #nome, TestoErrore::testo, Ancora::ancora, ErrorCategory::categoria, significato},
+  {Errore::nome, #nome, testo, Ancora::ancora, ErrorCategory::categoria, significato},
 #include "model/errors.def"
 #undef SCENARIO_ERRORE
 };

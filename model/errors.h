@@ -5,8 +5,11 @@
 // the editor server read these rows; nothing else lists error numbers.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "model/description_text.h"
 
 namespace scenario {
 
@@ -18,13 +21,6 @@ enum class Errore : int32_t {
 };
 
 inline constexpr int32_t numero(Errore e) { return static_cast<int32_t>(e); }
-
-// The description text an error belongs to.
-enum class TestoErrore : uint8_t {
-  kLinea,
-  kServizio,
-  kDelRecord,  // the text whose record was being read
-};
 
 // Where a diagnostic of the error points.
 enum class Ancora : uint8_t {
@@ -53,7 +49,7 @@ enum class ErrorCategory : uint8_t {
 struct RigaErrore {
   Errore errore;
   const char* nome;
-  TestoErrore testo;
+  std::optional<TestoDescrizione> testo;  // none: the text whose record was being read
   Ancora ancora;
   ErrorCategory category;
   const char* significato;

@@ -90,7 +90,7 @@ struct CampoLetto {
 
 // One keyword field and the fields read after it for the record it starts.
 struct RecordLetto {
-  Fonte fonte = Fonte::kNessuna;
+  TestoDescrizione fonte = TestoDescrizione::kLinea;
   const char* tipo = "";  // the record the parser took it for ("velocita", ...); "" for none
   CampoLetto chiave;
   std::vector<CampoLetto> campi;

@@ -124,11 +124,11 @@ std::string text_section(TestoDescrizione t) {
   return m;
 }
 
-const char* owner_words(TestoErrore t) {
-  switch (t) {
-    case TestoErrore::kLinea: return "the line text";
-    case TestoErrore::kServizio: return "the service text";
-    case TestoErrore::kDelRecord: return "the text of the record being read";
+const char* owner_words(std::optional<TestoDescrizione> t) {
+  if (!t) return "the text of the record being read";
+  switch (*t) {
+    case TestoDescrizione::kLinea: return "the line text";
+    case TestoDescrizione::kServizio: return "the service text";
   }
   return "";
 }

@@ -10,7 +10,6 @@ namespace {
 
 using tools::Analysis;
 using tools::AnalysisRequest;
-using tools::TextId;
 
 AnalysisRequest request_for(std::optional<std::string> line, std::optional<std::string> service) {
   return {{"line.txt", std::move(line)}, {"service.txt", std::move(service)}};
@@ -61,7 +60,7 @@ TEST(Analysis, WithoutBinariesOrPlanTheScenarioIsTheSame) {
 
 struct SpanCase {
   const char* name;
-  TextId text;
+  TestoDescrizione text;
   std::string from;
   std::string to;
   int32_t number;
@@ -70,18 +69,19 @@ struct SpanCase {
 
 TEST(Analysis, ErrorsCarryTheirTextAndTheSpanOfTheirField) {
   const std::vector<SpanCase> cases = {
-      {"signal on an occupied cell: its position", TextId::kService, "segnale,    3100,", "segnale,    1000,", 16,
-       "1000"},
-      {"curve without a class: its keyword", TextId::kLine, "curvas3,  33000,", "curvas,  33000,", 103, "curvas"},
-      {"series off the 50 m step: the line text as a whole", TextId::kLine,
+      {"signal on an occupied cell: its position", TestoDescrizione::kServizio, "segnale,    3100,",
+       "segnale,    1000,", 16, "1000"},
+      {"curve without a class: its keyword", TestoDescrizione::kLinea, "curvas3,  33000,", "curvas,  33000,", 103,
+       "curvas"},
+      {"series off the 50 m step: the line text as a whole", TestoDescrizione::kLinea,
        "progressiva chilometrica uno,    0,    71000,", "progressiva chilometrica uno,    0,    71020,", 2, nullptr},
-      {"a number too large: the field being read", TextId::kService, "velocita,    1000,   125",
+      {"a number too large: the field being read", TestoDescrizione::kServizio, "velocita,    1000,   125",
        "velocita,    1000,   99999999999", 25, "99999999999"},
   };
   for (const SpanCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string line = built_in_line_text(), service = built_in_service_text();
-    std::string& edited_text = c.text == TextId::kLine ? line : service;
+    std::string& edited_text = c.text == TestoDescrizione::kLinea ? line : service;
     edited_text = edited(edited_text, c.from, c.to);
     Analysis a = tools::analyse(request_for(line, service));
     ASSERT_EQ(a.errors.size(), 1u);
@@ -100,7 +100,7 @@ TEST(Analysis, AMissingServiceTextIsAFaultOfThatText) {
   Analysis a = tools::analyse(request_for(built_in_line_text(), std::nullopt));
   ASSERT_EQ(a.errors.size(), 1u);
   EXPECT_EQ(a.errors[0].record.numero, 25);
-  EXPECT_EQ(a.errors[0].text, TextId::kService);
+  EXPECT_EQ(a.errors[0].text, TestoDescrizione::kServizio);
   EXPECT_FALSE(a.errors[0].span);
 }
 
@@ -112,7 +112,7 @@ TEST(Analysis, TheTraceKeepsValuesAsWrittenWithTheRecordTheyWereTakenFor) {
   ASSERT_TRUE(a.errors.empty());
   const RecordLetto* found = nullptr;
   for (const RecordLetto& r : a.state.letti)
-    if (r.fonte == Fonte::kServizio && std::string_view(r.tipo) == "aderenza" && r.campi.size() == 2 &&
+    if (r.fonte == TestoDescrizione::kServizio && std::string_view(r.tipo) == "aderenza" && r.campi.size() == 2 &&
         r.campi[0].numero == 21000)
       found = &r;
   ASSERT_NE(found, nullptr);

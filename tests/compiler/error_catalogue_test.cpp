@@ -78,9 +78,10 @@ TEST(CatalogoErrori, CategoriesAgreeWithTheRecordTable) {
         for (Errore e : c.errori) da_cella.insert(numero(e));
       if (c.errore_multiplo != Errore::Nessuno) fuori_passo.insert(numero(c.errore_multiplo));
     }
-  for (const RigaErrore& r : catalogo_errori())
-    if (r.category == ErrorCategory::kOccupiedCell)
-      EXPECT_TRUE(da_cella.count(r.numero())) << r.numero() << " is raised by no position that takes a cell";
+  for (const RigaErrore& r : catalogo_errori()) {
+    if (r.category != ErrorCategory::kOccupiedCell) continue;
+    EXPECT_TRUE(da_cella.count(r.numero())) << r.numero() << " is raised by no position that takes a cell";
+  }
   for (int32_t n : fuori_passo) EXPECT_TRUE(in_category(n, ErrorCategory::kOffStep)) << n;
 }
 

@@ -41,7 +41,7 @@ TEST(TextRecords, EveryRecordTheParsersTakeReadsTheValuesTheTableLists) {
     if (*letto.tipo == '\0') continue;  // headers and the last field
     const RecordTesto* r = per_nome(letto.tipo);
     ASSERT_NE(r, nullptr) << letto.tipo;
-    EXPECT_EQ(r->testo == TestoDescrizione::kLinea ? Fonte::kLinea : Fonte::kServizio, letto.fonte) << r->nome;
+    EXPECT_EQ(r->testo, letto.fonte) << r->nome;
     ASSERT_EQ(letto.campi.size(), r->campi.size()) << r->nome;
     for (size_t i = 0; i < r->campi.size(); ++i)
       EXPECT_EQ(letto.campi[i].testo, r->campi[i].lettura == Lettura::kTesto) << r->nome << " " << r->campi[i].nome;

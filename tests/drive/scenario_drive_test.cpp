@@ -25,7 +25,7 @@ FindingPlace place_in_built_in(const RunState& s, const Finding& f) {
   if (!f.source) return {};
   const RecordLetto* r = traced_record(s, *f.source);
   if (!r) return {};
-  const bool line = r->fonte == Fonte::kLinea;
+  const bool line = r->fonte == TestoDescrizione::kLinea;
   const std::string text = componi_testo(line ? righe_linea() : righe_treno());
   const auto before = text.begin() + std::ptrdiff_t(r->chiave.inizio);
   return {line ? "line.txt" : "service.txt", size_t(std::count(text.begin(), before, '\n')) + 1};

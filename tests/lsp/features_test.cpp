@@ -15,7 +15,6 @@ namespace {
 
 using tools::Analysis;
 using tools::ByteSpan;
-using tools::TextId;
 namespace lsp = tools::lsp;
 
 // A text of the small scenario in tests/data/route-sheet.
@@ -36,14 +35,14 @@ Analysis analysed(const std::string& line, const std::string& service) {
   return tools::analyse(std::move(request));
 }
 
-std::string bytes_of(const Analysis& a, TextId text, ByteSpan span) {
+std::string bytes_of(const Analysis& a, TestoDescrizione text, ByteSpan span) {
   return a.text(text).bytes->substr(span.begin, span.end - span.begin);
 }
 
 class LspFeatures : public ::testing::Test {
 protected:
   // The offset of the first `what` in a text, plus `into`.
-  size_t at(TextId text, const std::string& what, size_t into = 0) const {
+  size_t at(TestoDescrizione text, const std::string& what, size_t into = 0) const {
     const size_t found = a_.text(text).bytes->find(what);
     EXPECT_NE(found, std::string::npos) << what;
     return found + into;
@@ -54,9 +53,10 @@ protected:
 };
 
 TEST_F(LspFeatures, HoverTellsWhatTheCompilerKeepsOfAValueOrWhatARecordIs) {
-  const std::optional<lsp::HoverInfo> speed = lsp::hover(a_, TextId::kService, at(TextId::kService, "123", 1));
+  const std::optional<lsp::HoverInfo> speed =
+      lsp::hover(a_, TestoDescrizione::kServizio, at(TestoDescrizione::kServizio, "123", 1));
   ASSERT_TRUE(speed);
-  EXPECT_EQ(bytes_of(a_, TextId::kService, speed->span), "123");
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, speed->span), "123");
   EXPECT_EQ(speed->markdown,
             "**velocita**: velocita (km/h); accepted: -2 to 1277; read as a 32-bit number\n\nvelocita 123 is stored as "
             "25: one byte in 5 km/h steps (125 km/h)\n\nThe timetable speed up to the next speed record (the last one "
@@ -64,18 +64,19 @@ TEST_F(LspFeatures, HoverTellsWhatTheCompilerKeepsOfAValueOrWhatARecordIs) {
             "km/h becomes the nearest step, halves to the even step.");
 
   // On the keyword: the record itself.
-  const std::optional<lsp::HoverInfo> keyword = lsp::hover(a_, TextId::kLine, at(TextId::kLine, "montagna", 2));
+  const std::optional<lsp::HoverInfo> keyword =
+      lsp::hover(a_, TestoDescrizione::kLinea, at(TestoDescrizione::kLinea, "montagna", 2));
   ASSERT_TRUE(keyword);
-  EXPECT_EQ(bytes_of(a_, TextId::kLine, keyword->span), "montagna");
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kLinea, keyword->span), "montagna");
   EXPECT_TRUE(keyword->markdown.starts_with("**montagna** (line text, section `[montagne]`)")) << keyword->markdown;
 
   // A section header is no record, and a blank between records holds none.
-  EXPECT_FALSE(lsp::hover(a_, TextId::kService, at(TextId::kService, "[segnali]", 2)));
-  EXPECT_FALSE(lsp::hover(a_, TextId::kService, at(TextId::kService, "[segnali]") - 1));
+  EXPECT_FALSE(lsp::hover(a_, TestoDescrizione::kServizio, at(TestoDescrizione::kServizio, "[segnali]", 2)));
+  EXPECT_FALSE(lsp::hover(a_, TestoDescrizione::kServizio, at(TestoDescrizione::kServizio, "[segnali]") - 1));
 }
 
 TEST_F(LspFeatures, TheOutlineListsEachSectionWithTheRecordsThatStandOnTheRoute) {
-  const std::vector<lsp::OutlineEntry> outline = lsp::outline(a_, TextId::kService);
+  const std::vector<lsp::OutlineEntry> outline = lsp::outline(a_, TestoDescrizione::kServizio);
   std::vector<std::string> sections;
   for (const lsp::OutlineEntry& s : outline) sections.push_back(s.name);
   EXPECT_EQ(sections, (std::vector<std::string>{"[generale]", "[aderenze]", "[vel_limite]", "[stazioni]",
@@ -86,21 +87,21 @@ TEST_F(LspFeatures, TheOutlineListsEachSectionWithTheRecordsThatStandOnTheRoute)
   const lsp::OutlineEntry& beta = stations.children[1];
   EXPECT_EQ(beta.name, "stazione 4300 m Beta");
   EXPECT_EQ(beta.kind, lsp::OutlineKind::kStation);
-  EXPECT_EQ(bytes_of(a_, TextId::kService, beta.range),
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, beta.range),
             "stazione,    4300,  2,  700,  1, 1, 1,  1,1,0,  2,1,1,    0,   3,30, 0, Beta");
-  EXPECT_EQ(bytes_of(a_, TextId::kService, beta.selection), "stazione");
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, beta.selection), "stazione");
 
   // A section runs from its header to the end of its last record; an empty one is its header.
   const lsp::OutlineEntry& signals = outline[5];
-  EXPECT_EQ(bytes_of(a_, TextId::kService, signals.range),
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, signals.range),
             "[segnali]\r\nsegnale,    2500,   2, 4, 0,  0, 0,    2,  4,0,0, 0");
   ASSERT_EQ(signals.children.size(), 1u);
   EXPECT_EQ(signals.children[0].kind, lsp::OutlineKind::kSignal);
-  EXPECT_EQ(bytes_of(a_, TextId::kService, outline[4].range), "[rallentamenti]");
+  EXPECT_EQ(bytes_of(a_, TestoDescrizione::kServizio, outline[4].range), "[rallentamenti]");
   EXPECT_TRUE(outline[4].children.empty());
 
   // The line text: a tunnel as the stretch it covers, and a speed board.
-  const std::vector<lsp::OutlineEntry> line = lsp::outline(a_, TextId::kLine);
+  const std::vector<lsp::OutlineEntry> line = lsp::outline(a_, TestoDescrizione::kLinea);
   std::vector<std::pair<std::string, lsp::OutlineKind>> placed;
   for (const lsp::OutlineEntry& s : line)
     for (const lsp::OutlineEntry& e : s.children) placed.push_back({e.name, e.kind});
@@ -110,25 +111,26 @@ TEST_F(LspFeatures, TheOutlineListsEachSectionWithTheRecordsThatStandOnTheRoute)
 }
 
 TEST_F(LspFeatures, TheRecordsOfTheOtherTextAtTheSamePlaceComeNearestFirst) {
-  auto found = [&](TextId from, const std::string& record) {
+  auto found = [&](TestoDescrizione from, const std::string& record) {
     std::vector<std::string> records;
-    const TextId other = from == TextId::kLine ? TextId::kService : TextId::kLine;
+    const TestoDescrizione other =
+        from == TestoDescrizione::kLinea ? TestoDescrizione::kServizio : TestoDescrizione::kLinea;
     const auto spans = lsp::records_at_same_place(a_, from, at(from, record, 1));
     if (!spans) return std::optional<std::vector<std::string>>();
     for (const ByteSpan& s : *spans) records.push_back(bytes_of(a_, other, s));
     return std::optional(records);
   };
   // The tunnel, 0 m to 800 m: what the service text has there.
-  EXPECT_EQ(found(TextId::kLine, "montagna"),
+  EXPECT_EQ(found(TestoDescrizione::kLinea, "montagna"),
             (std::vector<std::string>{"aderenza,       0,    90", "velocita,       0,    35",
                                       "stazione,       0,  8,  700,  0, 0, 0,  1,1,0,  4,1,1,    1,   2,39, 0, Alfa",
                                       "abbattimento,       0,   270"}));
   // The station at 0 m: the gradient there and the tunnel around it; the one at 4300 m: nothing.
-  EXPECT_EQ(found(TextId::kService, "stazione,       0"),
+  EXPECT_EQ(found(TestoDescrizione::kServizio, "stazione,       0"),
             (std::vector<std::string>{"pendenza,   0,    0", "montagna,   0,  800,  11"}));
-  EXPECT_EQ(found(TextId::kService, "stazione,    4300"), std::vector<std::string>{});
+  EXPECT_EQ(found(TestoDescrizione::kServizio, "stazione,    4300"), std::vector<std::string>{});
   // A record that stands nowhere on the route has no place to compare.
-  EXPECT_EQ(found(TextId::kService, "sabbia"), std::nullopt);
+  EXPECT_EQ(found(TestoDescrizione::kServizio, "sabbia"), std::nullopt);
 }
 
 TEST_F(LspFeatures, CompletionOffersTheRecordsOfTheTextThenItsSections) {
