@@ -313,8 +313,11 @@ std::vector<nlohmann::json> validator_results(const TempFolder& dir, const std::
     ADD_FAILURE() << dir.read("validator.log");
     return {};
   }
+  // The parsed log is named: a range-for over a member of a temporary would
+  // read the results after the log is freed.
+  const nlohmann::json checked = nlohmann::json::parse(dir.read("checked.sarif"));
   std::vector<nlohmann::json> out;
-  for (const nlohmann::json& result : nlohmann::json::parse(dir.read("checked.sarif"))["runs"][0]["results"])
+  for (const nlohmann::json& result : checked["runs"][0]["results"])
     if (result["ruleId"] != "SARIF2005" || result["message"]["id"] != "Warning_ProvideToolnformationUri")
       out.push_back(result);
   return out;
