@@ -4,6 +4,7 @@
 
 #include "lint/check_support.h"
 #include "lint/drive_checks.h"
+#include "model/cp1252.h"
 
 namespace scenario::tools {
 
@@ -152,6 +153,9 @@ std::vector<Finding> run_checks(const Analysis& analysis) {
   std::vector<Finding> findings;
   for (const LintCheck& c : kChecks)
     if (c.run) c.run(analysis, findings);
+  // These checks quote the texts' own Windows-1252 bytes; every report takes
+  // UTF-8. The drive checks below word their messages in UTF-8 already.
+  for (Finding& f : findings) f.message = cp1252_a_utf8(f.message);
   drive_checks(analysis, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);

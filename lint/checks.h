@@ -47,7 +47,7 @@ struct Finding {
   Check check = Check::kValueWraps;
   TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan span;
-  std::string message;
+  std::string message;  // UTF-8 once run_checks hands it out
 };
 
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);

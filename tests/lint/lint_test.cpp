@@ -107,6 +107,12 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wignored-record]\n"
        "velocita,    1000,   125, 130\n"
        "                          ^\n"},
+      // A value quoted from a Windows-1252 text is told in UTF-8, as its line is.
+      {"ignored-record", Text::kService, "velocita,    1000,   125", "velocita,    1000,   125, \xE0\xE8", "",
+       "service.txt:12:27: warning: '\xC3\xA0\xC3\xA8' is one value more than the velocita record reads: it is "
+       "skipped [-Wignored-record]\n"
+       "velocita,    1000,   125, \xC3\xA0\xC3\xA8\n"
+       "                          ^\n"},
       {"late-general-record", Text::kLine, "[curve]\r\n", "[curve]\r\nsfondo uno, 3\r\n", "",
        "line.txt:11:1: warning: 'sfondo uno' comes after the general section has ended: it is not read "
        "[-Wlate-general-record]\n"
