@@ -24,6 +24,17 @@ namespace {
 
 using namespace lint;
 
+// A text too dense for its trace's bound: the checks see it only up to the
+// record where the trace stopped.
+void unchecked_rest(const Analysis& a, Findings& out) {
+  for (const RecordLetto& r : a.state.letti)
+    if (std::string_view(r.tipo) == kTracciaInterrotta)
+      add(out, Check::kUncheckedRest, r, r.chiave,
+          "the checks stop here: the text holds more records than they keep for its size (" +
+              std::to_string(kTraceBytesPerTextByte) + " bytes of memory per byte of text); nothing from this "
+              "line on is checked");
+}
+
 constexpr std::array kChecks = {
     LintCheck{Check::kValueWraps, "value-wraps", Severity::kWarning,
               "A value that the compiler keeps in 16 bits or in one byte without a test, and that does not fit: "
@@ -111,6 +122,11 @@ constexpr std::array kChecks = {
               "A climb the train cannot make: the gradient's force and the running resistance exceed what the "
               "locomotive can pull, or its adhesion gives.",
               nullptr},
+    LintCheck{Check::kUncheckedRest, "unchecked-rest", Severity::kWarning,
+              "A text with more records for its size than the checks keep (a long run of blank or one-word "
+              "lines): the checks look at it only up to the record where they stopped, and that record is "
+              "marked. The compile itself reads the whole text.",
+              unchecked_rest},
 };
 
 static_assert(kChecks.size() == kCheckCount);
