@@ -72,8 +72,8 @@ std::unique_ptr<Finestra> apri_desktop_se_nominato() {
   if (display == nullptr || *display == '\0') return nullptr;
   // The toolkit waits on a display for as long as it takes: it is asked first, with a bound.
   switch (probe_display(display, kDisplayWait)) {
-    case DisplayAnswer::kAnswers: break;
-    case DisplayAnswer::kAbsent: return nullptr;
+    case DisplayAnswer::kAnswers:
+    case DisplayAnswer::kAbsent: break;  // the toolkit finds out for itself, as quickly
     case DisplayAnswer::kSilent:
       std::fprintf(stderr, "scenario: the display '%s' does not answer within %d s; using the console\n", display,
                    int(kDisplayWait.count() / 1000));
