@@ -41,7 +41,7 @@ struct AnalysisRequest {
 // The most memory the trace of a text takes, per byte of the text. A text
 // whose records are denser than that (a run of blank lines, say) is traced
 // up to the bound; the last record kept is tagged kTracciaInterrotta.
-inline constexpr size_t kTraceBytesPerTextByte = 8;
+inline constexpr size_t kTraceBytesPerTextByte = 6;
 
 // Bytes [begin, end) of one text.
 struct ByteSpan {

@@ -122,8 +122,8 @@ const std::vector<LintCase>& lint_cases() {
       // A long run of blank lines holds more records than the trace keeps for
       // the text's size: the checks say where they stopped.
       {"unchecked-rest", Text::kLine, "[fine]", repeated("\r\n", 20000) + "[fine]", repeated("\r\n", 200) + "[fine]",
-       "line.txt:6064:1: warning: the checks stop here: the text holds more records than they keep for its size "
-       "(8 bytes of memory per byte of text); nothing from this line on is checked [-Wunchecked-rest]\n"
+       "line.txt:4523:1: warning: the checks stop here: the text holds more records than they keep for its size "
+       "(6 bytes of memory per byte of text); nothing from this line on is checked [-Wunchecked-rest]\n"
        "\n"
        "^\n"},
       {"late-general-record", Text::kLine, "[curve]\r\n", "[curve]\r\nsfondo uno, 3\r\n", "",
