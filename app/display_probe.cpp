@@ -51,8 +51,7 @@ int connect_by(const sockaddr* address, socklen_t length, int family, Clock::tim
     pollfd p{fd, POLLOUT, 0};
     int error = 0;
     socklen_t size = sizeof error;
-    if (::poll(&p, 1, remaining_ms(end)) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
-        error == 0)
+    if (::poll(&p, 1, remaining_ms(end)) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
       return fd;
   }
   ::close(fd);

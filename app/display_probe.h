@@ -9,9 +9,9 @@
 namespace scenario {
 
 enum class DisplayAnswer {
-  kAnswers,   // the server answered the connection setup
-  kAbsent,    // nothing listens there (or the name is not one this probe reads)
-  kSilent,    // it took the connection and said nothing within the bound
+  kAnswers,  // the server answered the connection setup
+  kAbsent,   // nothing listens there (or the name is not one this probe reads)
+  kSilent,   // it took the connection and said nothing within the bound
 };
 
 // Opens a connection to the X server of `display` ("[host]:number[.screen]")

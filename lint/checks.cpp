@@ -31,7 +31,8 @@ void unchecked_rest(const Analysis& a, Findings& out) {
     if (std::string_view(r.tipo) == kTracciaInterrotta)
       add(out, Check::kUncheckedRest, r, r.chiave,
           "the checks stop here: the text holds more records than they keep for its size (" +
-              std::to_string(kTraceBytesPerTextByte) + " bytes of memory per byte of text); nothing from this "
+              std::to_string(kTraceBytesPerTextByte) +
+              " bytes of memory per byte of text); nothing from this "
               "line on is checked");
 }
 

@@ -154,9 +154,9 @@ bool nests_deeper(std::string_view body, size_t most) {
 Incoming read_incoming(std::string_view body) {
   Incoming m;
   if (nests_deeper(body, kDeepestNesting)) {
-    m.answer = error_answer(nullptr, kInvalidRequest,
-                            "the message nests arrays and objects deeper than " + std::to_string(kDeepestNesting) +
-                                " levels");
+    m.answer =
+        error_answer(nullptr, kInvalidRequest,
+                     "the message nests arrays and objects deeper than " + std::to_string(kDeepestNesting) + " levels");
     return m;
   }
   Json j = Json::parse(body, nullptr, false);

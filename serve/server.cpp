@@ -41,7 +41,8 @@ constexpr auto kStreamPulse = std::chrono::seconds(1);
 // request deadline). Enough workers that neither keeps the page out.
 constexpr int kWorkers = 96;
 constexpr int kMostStreams = 16;
-constexpr ConnectionBounds kBounds{std::chrono::seconds(5), std::chrono::seconds(2), std::chrono::seconds(5), 64 * 1024};
+constexpr ConnectionBounds kBounds{std::chrono::seconds(5), std::chrono::seconds(2), std::chrono::seconds(5),
+                                   64 * 1024};
 constexpr int kFirstOpenPort = 1024;
 
 // SIGINT and SIGTERM, delivered as a descriptor to poll, for the life of the

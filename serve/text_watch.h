@@ -29,7 +29,7 @@ public:
 private:
   struct Folder {
     std::string path;
-    std::string parent;  // where it is looked for while it is gone
+    std::string parent;              // where it is looked for while it is gone
     std::vector<std::string> names;  // the watched file names in it
     int wd = -1;                     // -1 while the folder is gone
     int parent_wd = -1;              // while it is gone

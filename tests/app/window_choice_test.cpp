@@ -129,11 +129,12 @@ TEST(WindowChoice, ARunUnderASilentDisplayEndsWithItsFiles) {
     FAIL() << "the run did not end within 30 s";
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  for (const char* name : {"Valmora - Dorvane_linea.dat", "Valmora - Dorvane_ICN 853.sim", "Valmora - Dorvane_ICN 853.dat"})
+  for (const char* name :
+       {"Valmora - Dorvane_linea.dat", "Valmora - Dorvane_ICN 853.sim", "Valmora - Dorvane_ICN 853.dat"})
     EXPECT_TRUE(dir.exists(name)) << name;
   const std::string said = dir.read("err");
-  EXPECT_TRUE(said.empty() || said == "scenario: the display '" + silent.name() +
-                                          "' does not answer within 3 s; using the console\n")
+  EXPECT_TRUE(said.empty() ||
+              said == "scenario: the display '" + silent.name() + "' does not answer within 3 s; using the console\n")
       << said;
 }
 

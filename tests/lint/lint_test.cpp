@@ -185,6 +185,8 @@ TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
     return text;
   };
   for (const LintCase& c : lint_cases()) {
+    // Where the trace stops depends on the text's size, which one byte less a line changes.
+    if (std::string_view(c.check) == "unchecked-rest") continue;
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
     write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));

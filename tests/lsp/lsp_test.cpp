@@ -131,8 +131,8 @@ TEST(LspFrames, TellsRequestsNotificationsAndRepliesApart) {
       {R"({"jsonrpc":"2.0","id":9,"method":"a","params":)" + std::string(100, '[') + std::string(100, ']') + "}",
        Incoming::kInvalid,
        R"({"error":{"code":-32600,"message":"the message nests arrays and objects deeper than 64 levels"},"id":null,"jsonrpc":"2.0"})"},
-      {R"({"jsonrpc":"2.0","id":10,"method":"a","params":[")" + std::string(100, '[') + R"(\"]"]})",
-       Incoming::kRequest, ""},
+      {R"({"jsonrpc":"2.0","id":10,"method":"a","params":[")" + std::string(100, '[') + R"(\"]"]})", Incoming::kRequest,
+       ""},
   };
   for (const Case& c : cases) {
     const Incoming m = tools::lsp::read_incoming(c.body);

@@ -99,7 +99,8 @@ TEST_F(LiveViewTest, KeepsTheLastViewWithANoticeWhileATextIsNotReady) {
       // None of these may hold the reader: it opens without waiting and looks at what it opened.
       {"a pipe", [](const TempFolder& d) { ASSERT_EQ(::mkfifo((d.path() / "service.txt").c_str(), 0600), 0); },
        "cannot read 'service.txt': it is not a regular file; showing the last compile"},
-      {"a link to a device", [](const TempFolder& d) { std::filesystem::create_symlink("/dev/zero", d.path() / "service.txt"); },
+      {"a link to a device",
+       [](const TempFolder& d) { std::filesystem::create_symlink("/dev/zero", d.path() / "service.txt"); },
        "cannot read 'service.txt': it is not a regular file; showing the last compile"},
       {"a link out of the folder",
        [](const TempFolder& d) {
@@ -107,7 +108,8 @@ TEST_F(LiveViewTest, KeepsTheLastViewWithANoticeWhileATextIsNotReady) {
          d.write("elsewhere/service.txt", built_in_service_text());
          std::filesystem::create_symlink(d.path() / "elsewhere" / "service.txt", d.path() / "service.txt");
        },
-       "cannot read 'service.txt': it is a link to '" + outside + "', outside the text's folder; showing the last compile"},
+       "cannot read 'service.txt': it is a link to '" + outside +
+           "', outside the text's folder; showing the last compile"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_.path() / "service.txt");

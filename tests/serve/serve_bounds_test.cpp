@@ -34,7 +34,8 @@ protected:
   }
   int page_status(const ServeProcess& server) const {
     const std::string port = std::to_string(server.port());
-    return status_of(exchange(server.port(), "GET " + server.page() + " HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n"));
+    return status_of(
+        exchange(server.port(), "GET " + server.page() + " HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n"));
   }
   TempFolder dir_;
 };

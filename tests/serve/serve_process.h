@@ -185,7 +185,8 @@ inline std::string body_of(const std::string& answer) {
 class EventStream {
 public:
   EventStream(int port, const std::string& path) : fd_(connect_loopback(port)) {
-    const std::string request = "GET " + path + "events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+    const std::string request =
+        "GET " + path + "events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
     ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
     reader_ = std::thread([this] {
       char piece[4096];
