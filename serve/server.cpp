@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "analysis/memory_policy.h"
 #include "serve/admission.h"
 #include "serve/connections.h"
 #include "serve/hub.h"
@@ -267,6 +268,7 @@ pid_t open_in_browser(const std::string& url, std::ostream& err) {
 
 int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   const LiveTexts& texts = o.texts;
+  give_back_large_blocks();
   StopSignals signals;
   std::unique_ptr<TextWatch> watch;
   try {
