@@ -1,27 +1,60 @@
 #include "analysis/source_map.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace scenario::tools {
 
+namespace {
+
+bool line_end(char c) { return c == '\r' || c == '\n'; }
+
+// Where the line after a line end at `i` starts.
+size_t after_line_end(std::string_view text, size_t i) {
+  return i + ((text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1);
+}
+
+}  // namespace
+
 SourceMap::SourceMap(std::string_view text) : text_(text) {
-  size_t start = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != '\r' && text[i] != '\n') {
+  Place here;
+  // Marks every block that begins before `end` with the line it is in.
+  const auto mark_to = [&](size_t end) {
+    while (marks_.size() * kStride < end) marks_.push_back(here);
+  };
+  for (size_t i = 0; i < text.size();) {
+    if (!line_end(text[i])) {
       ++i;
       continue;
     }
-    starts_.push_back(start);
-    ends_.push_back(i);
-    i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    start = i;
+    i = after_line_end(text, i);
+    mark_to(i);  // a line end belongs to the line it ends
+    // A text that ends with a line end has no empty line after it.
+    if (i < text.size()) here = {here.line + 1, uint32_t(i)};
   }
-  // The last line, unless the text ends with a line end (or is empty).
-  if (start < text.size() || starts_.empty()) {
-    starts_.push_back(start);
-    ends_.push_back(text.size());
+  mark_to(text.size() + 1);
+  lines_ = size_t(here.line) + 1;
+}
+
+SourceMap::Place SourceMap::walk(size_t block, size_t offset, size_t line) const {
+  Place p = marks_[block];
+  for (size_t i = block * kStride; i < text_.size() && i < offset && p.line < line;) {
+    if (!line_end(text_[i])) {
+      ++i;
+      continue;
+    }
+    // The LF of a CR LF cut by the block's edge ends the line just the same.
+    i = after_line_end(text_, i);
+    if (i >= text_.size() || i > offset) break;
+    p = {p.line + 1, uint32_t(i)};
   }
+  return p;
+}
+
+size_t SourceMap::end_of(size_t start) const {
+  size_t i = start;
+  while (i < text_.size() && !line_end(text_[i])) ++i;
+  return i;
 }
 
 LocatedPoint locate(std::string_view text, size_t offset) {
@@ -44,17 +77,28 @@ LocatedPoint locate(std::string_view text, size_t offset) {
 
 SourcePoint SourceMap::point(size_t offset) const {
   offset = std::min(offset, text_.size());
-  // The last line that starts at or before the offset.
-  auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  size_t index = static_cast<size_t>(after - starts_.begin()) - 1;
-  size_t column = std::min(offset, ends_[index]) - starts_[index];
-  return {index + 1, column + 1};
+  const Place p = walk(offset / kStride, offset, SIZE_MAX);
+  // The offset is on the line, or within the line end that closes it.
+  size_t end = offset;
+  if (end > p.start && line_end(text_[end - 1])) --end;
+  if (end > p.start && text_[end - 1] == '\r' && text_[end] == '\n') --end;
+  return {size_t(p.line) + 1, end - p.start + 1};
+}
+
+size_t SourceMap::start(size_t number) const {
+  const size_t line = number - 1;
+  // The first mark past the line; the line starts in the block before it, or earlier.
+  const auto after =
+      std::upper_bound(marks_.begin(), marks_.end(), line, [](size_t l, const Place& m) { return l < m.line; });
+  const size_t block = size_t(after - marks_.begin()) - 1;
+  if (marks_[block].line == line) return marks_[block].start;
+  return walk(block, SIZE_MAX, line).start;
 }
 
 std::string_view SourceMap::line(size_t number) const {
-  if (number == 0 || number > starts_.size()) return {};
-  size_t index = number - 1;
-  return text_.substr(starts_[index], ends_[index] - starts_[index]);
+  if (number == 0 || number > lines_) return {};
+  const size_t from = start(number);
+  return text_.substr(from, end_of(from) - from);
 }
 
 }  // namespace scenario::tools

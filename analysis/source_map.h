@@ -3,6 +3,7 @@
 // and gives back the text of a line, for diagnostics.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct LocatedPoint {
 LocatedPoint locate(std::string_view text, size_t offset);
 
 // Lines end at CR LF, at a lone CR or at a lone LF, as the field reader sees them.
+// The map keeps one mark every kStride bytes (the line there and where it
+// starts), not one entry per line: a text of blank lines would otherwise
+// cost more than itself. A lookup walks at most kStride bytes from a mark.
 class SourceMap {
 public:
   explicit SourceMap(std::string_view text);
@@ -34,14 +38,27 @@ public:
   std::string_view line(size_t number) const;
   // How many lines there are: a text that ends with a line end has no empty
   // line after it, an empty text has one empty line.
-  size_t lines() const { return starts_.size(); }
+  size_t lines() const { return lines_; }
   // The offset of the first byte of a 1-based line, no greater than lines().
-  size_t start(size_t number) const { return starts_[number - 1]; }
+  size_t start(size_t number) const;
+
+  static constexpr size_t kStride = 256;
 
 private:
+  // A line, from 0, and the offset where it starts.
+  struct Place {
+    uint32_t line = 0;
+    uint32_t start = 0;
+  };
+  // From the mark of `block`, the last line that starts at or before
+  // `offset`, going no further than line `line`.
+  Place walk(size_t block, size_t offset, size_t line) const;
+  // Where the line starting at `start` ends: its first line-end byte.
+  size_t end_of(size_t start) const;
+
   std::string_view text_;
-  std::vector<size_t> starts_;  // offset of the first byte of each line
-  std::vector<size_t> ends_;    // offset of each line's end (its first line-end byte)
+  size_t lines_ = 1;
+  std::vector<Place> marks_;  // per kStride bytes: the line holding the block's first byte
 };
 
 }  // namespace scenario::tools

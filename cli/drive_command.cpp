@@ -166,6 +166,8 @@ int run_drive(const DriveCommandOptions& o, std::ostream& out, std::ostream& err
     request.train = compiler_name(o.train, "train");
     request.line = read_source_text(o.texts.line_path, o.texts.encoding);
     request.service = read_source_text(o.texts.service_path, o.texts.encoding);
+    refuse_empty(request.line);
+    refuse_empty(request.service);
     if (!o.profile_path.empty()) profile = read_profile(o.profile_path);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";

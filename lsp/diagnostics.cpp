@@ -76,8 +76,8 @@ PairOutcome compile_pair(const Pair& pair) {
   TextDiagnostics* service_out = service ? &out.texts[line_asked ? 1 : 0] : nullptr;
 
   AnalysisRequest request;
-  request.line = {line.path, line.text.bytes};
-  request.service = {service ? service->path : std::string(), service ? service->text.bytes : kEmptyService};
+  request.line = {line.path, *line.text.bytes};
+  request.service = {service ? service->path : std::string(), service ? *service->text.bytes : kEmptyService};
   request.route = model_name(pair.route, kPercorsoNome);
   request.train = model_name(pair.train, kTrenoNome);
   // The line parser reads curves only while it builds the track plan; without

@@ -56,7 +56,7 @@ std::optional<PairedText> paired_file(const std::string& path) {
   try {
     std::optional<std::string> bytes = read_input(path);
     if (!bytes) return std::nullopt;
-    t.text.bytes = decoded_text(std::move(*bytes), "auto", path).bytes;
+    t.text.bytes = std::make_shared<const std::string>(decoded_text(std::move(*bytes), "auto", path).bytes);
   } catch (const RequestError& e) {
     t.text.refusal = Refusal{{}, e.what()};
   }
@@ -139,7 +139,7 @@ CompilerText from_editor(std::string_view utf8) {
                             largest_input_words() + " a description text may hold: it is not compiled"};
     return t;
   }
-  t.bytes = std::move(bytes);
+  t.bytes = std::make_shared<const std::string>(std::move(bytes));
   return t;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ struct Refusal {
 // A text as the compiler reads it: Windows-1252 bytes, or the reason there
 // are none. An editor's text is UTF-8; one with a character Windows-1252
 // lacks, or more than the 64 MiB a description text may hold, is refused.
+// The bytes are shared, not copied, by the store, its copies and the pairs
+// made from them: a text may be tens of MiB.
 struct CompilerText {
-  std::optional<std::string> bytes;
+  std::shared_ptr<const std::string> bytes;
   std::optional<Refusal> refusal;
 };
 CompilerText from_editor(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "analysis/memory_policy.h"
 #include "lsp/features.h"
 
 namespace scenario::tools::lsp {
@@ -276,6 +277,7 @@ void Server::send(const std::vector<Json>& messages) {
 }
 
 int run_lsp(std::istream& in, std::ostream& out) {
+  give_back_large_blocks();
   Server server(out);
   return server.run(in);
 }

@@ -44,9 +44,15 @@ public:
     if (n > 0) read_ += size_t(n);
     return n;
   }
+  // As much as the socket takes now; the library calls again for the rest,
+  // and the wait for room is the poll above, which a stop ends. A blocking
+  // send of more than the buffer holds would wait for a client that never
+  // reads until the library's own send timeout, a stop or not.
   ssize_t write(const char* ptr, size_t size) override {
     if (!is_writable()) return -1;
-    return ::send(sock_, ptr, size, MSG_NOSIGNAL);
+    const ssize_t n = ::send(sock_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+    return n;
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     sockaddr_storage addr{};
@@ -119,14 +125,22 @@ bool BoundedServer::process_and_close_socket(socket_t sock) {
   return true;
 }
 
-std::shared_ptr<void> StreamSlots::take() {
-  if (open_->fetch_add(1) >= most_) {
-    open_->fetch_sub(1);
+StreamSlots::StreamSlots(int most, int most_per_client) : most_(most), most_per_client_(most_per_client) {}
+
+std::shared_ptr<void> StreamSlots::take(const std::string& client) {
+  std::lock_guard lock(counts_->mutex);
+  int& held = counts_->by_client[client];
+  if (counts_->open >= most_ || held >= most_per_client_) {
+    if (held == 0) counts_->by_client.erase(client);
     return nullptr;
   }
-  return std::shared_ptr<void>(new char, [open = open_](void* slot) {
+  ++held;
+  ++counts_->open;
+  return std::shared_ptr<void>(new char, [counts = counts_, client](void* slot) {
     delete static_cast<char*>(slot);
-    open->fetch_sub(1);
+    std::lock_guard lock(counts->mutex);
+    --counts->open;
+    if (--counts->by_client[client] == 0) counts->by_client.erase(client);
   });
 }
 

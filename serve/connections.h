@@ -1,14 +1,17 @@
 #pragma once
 // The HTTP server with its connections bounded: each connection carries one
 // request, which must arrive whole within a deadline and stay under a size
-// cap; a client that stops reading is dropped once its socket's buffer is
-// full; a stop ends every connection at once, whatever it waits for.
+// cap; a client that stops reading is dropped once its socket's buffer has
+// stayed full for the write stall; a stop ends every connection at once,
+// whatever it waits for.
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace scenario::tools {
 
@@ -33,17 +36,25 @@ private:
   int stopping_ = -1;  // an eventfd, readable once stop_all was called
 };
 
-// A count of open event streams, with a cap: a slot while one is held.
+// The open event streams, capped in all and per client (by its address): a
+// slot while one is held.
 class StreamSlots {
 public:
-  explicit StreamSlots(int most) : most_(most) {}
-  // A slot, or none when all are taken; the slot is given back when the
-  // last copy of the pointer goes.
-  std::shared_ptr<void> take();
+  StreamSlots(int most, int most_per_client);
+  // A slot for a stream of `client`, or none when all are taken or the
+  // client holds its share; the slot is given back when the last copy of
+  // the pointer goes.
+  std::shared_ptr<void> take(const std::string& client);
 
 private:
+  struct Counts {
+    std::mutex mutex;
+    int open = 0;
+    std::map<std::string, int> by_client;
+  };
   const int most_;
-  std::shared_ptr<std::atomic<int>> open_ = std::make_shared<std::atomic<int>>(0);
+  const int most_per_client_;
+  std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
 };
 
 }  // namespace scenario::tools

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "analysis/memory_policy.h"
 #include "serve/admission.h"
 #include "serve/connections.h"
 #include "serve/hub.h"
@@ -41,6 +42,9 @@ constexpr auto kStreamPulse = std::chrono::seconds(1);
 // request deadline). Enough workers that neither keeps the page out.
 constexpr int kWorkers = 96;
 constexpr int kMostStreams = 16;
+// A browser opens at most 6 connections to one server; one local client
+// cannot take every stream.
+constexpr int kMostStreamsPerClient = 6;
 constexpr ConnectionBounds kBounds{std::chrono::seconds(5), std::chrono::seconds(2), std::chrono::seconds(5),
                                    64 * 1024};
 constexpr int kFirstOpenPort = 1024;
@@ -111,8 +115,8 @@ void serve_page(const LiveTexts& texts, const LiveHub& hub, httplib::Response& r
 // The update stream: the newest view at once, then every newer one. Each
 // stream holds a worker for as long as its page is open, so their number
 // is capped.
-void serve_stream(LiveHub& hub, StreamSlots& slots, httplib::Response& res) {
-  std::shared_ptr<void> slot = slots.take();
+void serve_stream(LiveHub& hub, StreamSlots& slots, const std::string& client, httplib::Response& res) {
+  std::shared_ptr<void> slot = slots.take(client);
   if (!slot) {
     res.status = 503;
     return;
@@ -175,8 +179,9 @@ void route(httplib::Server& server, const LiveTexts& texts, LiveHub& hub, Stream
     return res.status;
   });
   server.Get(page_path(address), [&](const httplib::Request&, httplib::Response& res) { serve_page(texts, hub, res); });
-  server.Get(stream_path(address),
-             [&](const httplib::Request&, httplib::Response& res) { serve_stream(hub, slots, res); });
+  server.Get(stream_path(address), [&](const httplib::Request& req, httplib::Response& res) {
+    serve_stream(hub, slots, req.remote_addr, res);
+  });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content(status_body(res.status), "text/plain; charset=utf-8");
   });
@@ -267,6 +272,7 @@ pid_t open_in_browser(const std::string& url, std::ostream& err) {
 
 int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   const LiveTexts& texts = o.texts;
+  give_back_large_blocks();
   StopSignals signals;
   std::unique_ptr<TextWatch> watch;
   try {
@@ -284,7 +290,7 @@ int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
     return kFailure;
   }
   const ServerAddress address{port, random_hex()};
-  StreamSlots slots(kMostStreams);
+  StreamSlots slots(kMostStreams, kMostStreamsPerClient);
   route(server, texts, hub, slots, address);
   std::thread listener = start(server);
   const std::string url = "http://" + std::string(kHost) + ":" + std::to_string(port) + page_path(address);

@@ -54,5 +54,48 @@ TEST(SourceMap, LocatingOneOffsetAgreesWithTheMap) {
   }
 }
 
+// The map keeps a mark every few hundred bytes and walks from it: every
+// offset, line start and line agree with the one-pass lookup over texts
+// whose lines are short, long, empty and cut by a block's edge (a CR LF
+// split across it included).
+TEST(SourceMap, LongTextsAgreeWithTheOnePassLookup) {
+  const size_t stride = SourceMap::kStride;
+  std::string split_crlf(stride - 1, 'x');
+  split_crlf += "\r\nab\r\n";
+  const std::string texts[] = {
+      std::string(3 * stride, '\n'),
+      [] {
+        std::string t;
+        for (int i = 0; i < 700; ++i) t += "\r\n";
+        return t;
+      }(),
+      split_crlf + split_crlf + "tail",
+      std::string(stride, 'a') + "\r" + std::string(2 * stride + 5, 'b') + "\n\r\n" + std::string(stride - 2, 'c'),
+      [] {
+        std::string t;
+        for (int i = 0; i < 400; ++i)
+          t += std::string(size_t(i % 7), 'v') + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+        return t;
+      }(),
+  };
+  for (const std::string& t : texts) {
+    const SourceMap map(t);
+    size_t lines = 0;
+    for (size_t offset = 0; offset <= t.size(); ++offset) {
+      const LocatedPoint located = locate(t, offset);
+      const SourcePoint p = map.point(offset);
+      ASSERT_EQ(located.point.line, p.line) << "@" << offset;
+      ASSERT_EQ(located.point.column, p.column) << "@" << offset;
+      ASSERT_EQ(located.line, map.line(p.line)) << "@" << offset;
+      // Where a line starts, its start is that offset.
+      if (p.column == 1 && p.line > lines) {
+        lines = p.line;
+        ASSERT_EQ(map.start(p.line), offset) << "line " << p.line;
+      }
+    }
+    EXPECT_EQ(map.lines(), lines);
+  }
+}
+
 }  // namespace
 }  // namespace scenario::tools

@@ -188,9 +188,9 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
     EXPECT_EQ(w.err, std::string("scenario-tool: wide.txt: the text is saved as ") + name +
                          " (it begins with its byte-order mark); save it as UTF-8 or Windows-1252\n");
   }
-  // An empty text is told as such, for compile and lint alike.
+  // An empty text is told as such, for compile, lint and drive alike.
   dir_.write("empty.txt", "");
-  for (const char* command : {"compile", "lint"}) {
+  for (const char* command : {"compile", "lint", "drive"}) {
     ToolRun empty = run_tool({command, "empty.txt", "service.txt"});
     EXPECT_EQ(empty.status, 1) << command;
     EXPECT_EQ(empty.err,

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "serve/serve_process.h"
@@ -76,28 +77,49 @@ TEST_F(ServeBounds, KeepsAnsweringWhateverStandsAtATextsName) {
   EXPECT_EQ(server.stop(SIGTERM, std::chrono::seconds(1)), 0);
 }
 
-// Event streams beyond the cap are refused at once, and clients that send a
-// byte and stall are dropped at the request deadline: neither keeps the
-// page out.
+// Opens an event stream from `from` and reads the answer's status line; the
+// stream is then left unread.
+int open_stream(const ServeProcess& server, const char* from, int& status) {
+  const int fd = connect_loopback(server.port(), from);
+  if (fd < 0) return fd;
+  const std::string request =
+      "GET " + server.page() + "events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  char head[13] = {};
+  timeval wait{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  status = ::recv(fd, head, 12, MSG_WAITALL) == 12 ? status_of(head + std::string(" ")) : 0;
+  return fd;
+}
+
+// Event streams beyond the caps (6 a client, 16 in all) are refused at once,
+// and clients that send a byte and stall are dropped at the request
+// deadline: neither keeps the page out.
 TEST_F(ServeBounds, ThePageLoadsPastIdleStreamsAndSlowSenders) {
   ServeProcess server(line(), service());
   ASSERT_GT(server.port(), 0) << server.first_line();
-  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n";
   std::vector<int> held;
-  int refused = 0;
-  for (int i = 0; i < 40; ++i) {
-    const int fd = connect_loopback(server.port());
-    ASSERT_GE(fd, 0);
-    const std::string request = "GET " + server.page() + "events HTTP/1.1\r\n" + host + "\r\n";
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    char head[13] = {};
-    timeval wait{10, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    ASSERT_EQ(::recv(fd, head, 12, MSG_WAITALL), 12) << "stream " << i;
-    if (std::string(head) == "HTTP/1.1 503") ++refused;
-    held.push_back(fd);  // never read again
+  // One client: its seventh stream is refused while others still have room.
+  std::vector<int> statuses;
+  for (int i = 0; i < 7; ++i) {
+    int status = 0;
+    held.push_back(open_stream(server, "127.0.0.1", status));
+    ASSERT_GE(held.back(), 0);
+    statuses.push_back(status);
   }
-  EXPECT_EQ(refused, 40 - 16);
+  EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 200, 200, 503}));
+  // 40 idle streams from eight more clients: ten more fit in all.
+  int admitted = 0, refused = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string from = "127.0.0." + std::to_string(2 + i % 8);
+    int status = 0;
+    held.push_back(open_stream(server, from.c_str(), status));
+    ASSERT_GE(held.back(), 0) << from;
+    admitted += status == 200;
+    refused += status == 503;
+  }
+  EXPECT_EQ(admitted, 16 - 6);
+  EXPECT_EQ(refused, 40 - admitted);
   for (int i = 0; i < 60; ++i) {
     const int fd = connect_loopback(server.port());
     ASSERT_GE(fd, 0);
@@ -107,6 +129,62 @@ TEST_F(ServeBounds, ThePageLoadsPastIdleStreamsAndSlowSenders) {
   EXPECT_EQ(page_status(server), 200);
   EXPECT_EQ(server.stop(SIGTERM, std::chrono::seconds(1)), 0);
   for (int fd : held) ::close(fd);
+}
+
+// A page that never reads its stream: once the views sent to it fill what
+// the two sockets can hold, the server drops it (its stream ends) and gives
+// its slot back, while a page that reads goes on getting every view.
+TEST_F(ServeBounds, DropsAStreamItsClientNeverReads) {
+  ServeProcess server(line(), service());
+  ASSERT_GT(server.port(), 0) << server.first_line();
+  EventStream reader(server.port(), server.page());
+  size_t at = reader.wait_for_text("\"version\":1}");
+  ASSERT_NE(at, std::string::npos);
+  const int stalled = connect_loopback(server.port(), "127.0.0.2", 4096);
+  ASSERT_GE(stalled, 0);
+  const std::string request =
+      "GET " + server.page() + "events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n";
+  ASSERT_EQ(::send(stalled, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+
+  // More than the largest send buffer the system gives a socket and the
+  // stalled client's receive buffer, twice over, in views of the texts saved
+  // again and again (each one awaited on the reading page).
+  std::ifstream limits("/proc/sys/net/ipv4/tcp_wmem");
+  size_t least = 0, usual = 0, most = 0;
+  limits >> least >> usual >> most;
+  ASSERT_GT(most, 0u);
+  int received = 0;
+  socklen_t length = sizeof received;
+  getsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &received, &length);
+  const size_t enough = 2 * (most + size_t(received));
+  const std::string text = built_in_line_text();
+  int saves = 0;
+  for (; saves < 400 && at < enough; ++saves) {
+    put_over_line(
+        [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << text << std::string(size_t(saves % 2), ' '); });
+    at = reader.wait_for_text("\"version\":" + std::to_string(saves + 2) + "}", at);
+    ASSERT_NE(at, std::string::npos) << "save " << saves;
+  }
+  ASSERT_GE(at, enough) << saves << " saves";
+
+  // Read now, the stalled stream ends: the server has closed it.
+  timeval wait{60, 0};
+  setsockopt(stalled, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char piece[1 << 16];
+  ssize_t n = 0;
+  while ((n = ::recv(stalled, piece, sizeof piece, 0)) > 0) {
+  }
+  EXPECT_EQ(n, 0) << "the stream was not ended: " << std::strerror(errno);
+  ::close(stalled);
+  // Its slot is free again: the client may open its six.
+  std::vector<int> again;
+  for (int i = 0; i < 6; ++i) {
+    int status = 0;
+    again.push_back(open_stream(server, "127.0.0.2", status));
+    EXPECT_EQ(status, 200) << i;
+  }
+  EXPECT_EQ(server.stop(SIGTERM, std::chrono::seconds(1)), 0);
+  for (int fd : again) ::close(fd);
 }
 
 TEST_F(ServeBounds, FollowsTheTextsFolderMadeAgain) {

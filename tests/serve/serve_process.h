@@ -135,11 +135,21 @@ private:
   std::string page_;
 };
 
-// A TCP connection to 127.0.0.1:port, or -1.
-inline int connect_loopback(int port) {
+// A TCP connection to 127.0.0.1:port from the loopback address `from`
+// (another local client), or -1. A receive buffer of `buffer` bytes, when
+// given, is set before the connection is made, so that it holds.
+inline int connect_loopback(int port, const char* from = nullptr, int buffer = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (buffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
+  if (from) {
+    inet_pton(AF_INET, from, &addr.sin_addr);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      return -1;
+    }
+  }
   addr.sin_port = htons(uint16_t(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
