@@ -36,7 +36,15 @@ public:
       : sock_(sock), stopping_(stopping), bounds_(bounds), deadline_(Clock::now() + bounds.request_deadline) {}
 
   bool is_readable() const override { return wait(POLLIN, read_wait()); }
-  bool is_writable() const override { return wait(POLLOUT, bounds_.write_stall); }
+  // A client that took nothing for the whole stall is dropped, and what was
+  // left unsent with it: the connection is reset when it closes, so the
+  // kernel keeps no buffer for a reader that may never come back, and the
+  // client learns of it at once.
+  bool is_writable() const override {
+    if (wait(POLLOUT, bounds_.write_stall)) return true;
+    if (!stopped()) reset_on_close();
+    return false;
+  }
 
   ssize_t read(char* ptr, size_t size) override {
     if (read_ >= bounds_.request_bytes || !is_readable()) return -1;
@@ -79,6 +87,15 @@ private:
       if (n < 0 && errno == EINTR) continue;
       return n > 0 && fds[1].revents == 0 && (fds[0].revents & (events | POLLHUP | POLLERR));
     }
+  }
+
+  bool stopped() const {
+    pollfd fd = {stopping_, POLLIN, 0};
+    return ::poll(&fd, 1, 0) > 0;
+  }
+  void reset_on_close() const {
+    const linger abort{1, 0};
+    setsockopt(sock_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   }
 
   socket_t sock_;

@@ -2,6 +2,7 @@
 // things that are not texts at a text's name, clients that hold connections,
 // and the texts' folder going away.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -167,14 +168,18 @@ TEST_F(ServeBounds, DropsAStreamItsClientNeverReads) {
   }
   ASSERT_GE(at, enough) << saves << " saves";
 
-  // Read now, the stalled stream ends: the server has closed it.
-  timeval wait{60, 0};
-  setsockopt(stalled, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  // Without reading a byte, the stalled client sees its connection reset:
+  // the server dropped it and what it had not sent (reading now would let
+  // the stream go on, and would not show the drop).
+  pollfd dropped = {stalled, POLLRDHUP, 0};
+  ASSERT_EQ(::poll(&dropped, 1, 60'000), 1) << "the stream was not dropped";
+  EXPECT_NE(dropped.revents & (POLLERR | POLLHUP), 0) << dropped.revents;
   char piece[1 << 16];
   ssize_t n = 0;
-  while ((n = ::recv(stalled, piece, sizeof piece, 0)) > 0) {
+  while ((n = ::recv(stalled, piece, sizeof piece, MSG_DONTWAIT)) > 0) {
   }
-  EXPECT_EQ(n, 0) << "the stream was not ended: " << std::strerror(errno);
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(errno, ECONNRESET) << std::strerror(errno);
   ::close(stalled);
   // Its slot is free again: the client may open its six.
   std::vector<int> again;
