@@ -34,11 +34,17 @@ Check lint_check_of(drive::Check check) {
   return Check::kTrainStalls;
 }
 
+// Why the drive cannot read the analysis; empty when it can.
+std::string undrivable_reason(const Analysis& a) {
+  if (!a.errors.empty()) return "the compile recorded errors";
+  if (a.outcome.fine != EsitoCompilazione::kScritto) return "the compile wrote no files";
+  if (a.state.letti.empty()) return "the compile was not traced";
+  return "";
+}
+
 }  // namespace
 
-bool drivable(const Analysis& a) {
-  return a.errors.empty() && a.outcome.fine == EsitoCompilazione::kScritto && !a.state.letti.empty();
-}
+bool drivable(const Analysis& a) { return undrivable_reason(a).empty(); }
 
 std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f) {
   const RecordLetto* r = f.source ? drive::traced_record(a.state, *f.source) : gradient_at(a, f.position);
@@ -47,15 +53,18 @@ std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f
   return Finding{lint_check_of(f.check), lint::text_of(*r), {field.inizio, field.fine}, f.message};
 }
 
-void drive_checks(const Analysis& a, std::vector<Finding>& findings) {
-  if (!drivable(a)) return;
-  drive::DriveReport report;
+AnalysisDrive drive_analysis(const Analysis& a) {
+  if (std::string why = undrivable_reason(a); !why.empty()) return {std::nullopt, std::move(why)};
   try {
-    report = drive::drive_scenario(a.state, drive::TrainProfile{});
-  } catch (const drive::DriveError&) {
-    return;
+    return {drive::drive_scenario(a.state, drive::TrainProfile{}), ""};
+  } catch (const drive::DriveError& e) {
+    return {std::nullopt, std::string("the scenario cannot be driven: ") + e.what()};
   }
-  for (const drive::Finding& f : report.findings)
+}
+
+void drive_checks(const Analysis& a, const AnalysisDrive& drive, std::vector<Finding>& findings) {
+  if (!drive.report) return;
+  for (const drive::Finding& f : drive.report->findings)
     if (std::optional<Finding> placed = placed_finding(a, f)) findings.push_back(std::move(*placed));
 }
 

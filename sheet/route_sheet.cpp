@@ -257,6 +257,9 @@ void PageDrawer::speeds() {
     for (const SpeedSample& p : f_.drive_profile)
       if (shows(p.metres)) points += Svg::numero(x_of(p.metres)) + "," + Svg::numero(y_of(p.kmh)) + " ";
     svg_.polilinea(points, "class=\"drive-profile\" stroke=\"#8e24aa\" stroke-width=\"1.2\"");
+  } else if (!f_.no_drive_profile.empty()) {
+    text(kRight, kSpeedTop - 6, "no drive-through speed: " + f_.no_drive_profile, kLabel, Anchor::kEnd,
+         "class=\"no-drive-profile\" fill=\"#8e24aa\"");
   }
   svg_.polilinea(steps(f_.permitted, y_of), "class=\"permitted-speed\" stroke=\"#1565c0\" stroke-width=\"2\"");
 }

@@ -27,6 +27,8 @@ TEST_F(LiveViewTest, DrawsTheSheetThatTheSheetCommandDraws) {
   const std::string drawn = dir_.read("sheet.svg");
   const LiveView v = view();
   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + v.sheet, drawn);
+  // The drive that found the warning below is the one drawn, as the sheet command drives it.
+  EXPECT_NE(v.sheet.find("class=\"drive-profile\""), std::string::npos);
   EXPECT_EQ(v.summary, "route 73500 m \xC2\xB7 10 stations \xC2\xB7 25 signals \xC2\xB7 scenario codes 30208 / 2229");
   EXPECT_EQ(v.notice, "");
   EXPECT_EQ(v.version, 1u);
@@ -64,6 +66,8 @@ TEST_F(LiveViewTest, ListsErrorsThenWarningsWithTheirPlacesAndMetres) {
                               "[-Wspeed-step]",
                               "velocita,    1000,   123", "                     ^", 1000});
   EXPECT_FALSE(v.sheet.empty()) << "a text with errors still shows what was compiled";
+  EXPECT_EQ(v.sheet.find("drive-profile"), std::string::npos);
+  EXPECT_NE(v.sheet.find(">no drive-through speed: the compile recorded errors</text>"), std::string::npos);
 }
 
 TEST_F(LiveViewTest, DrawsNoSheetWhenTheCompileWouldWriteNoFiles) {
