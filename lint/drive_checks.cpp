@@ -6,19 +6,18 @@
 namespace scenario::tools {
 namespace {
 
-constexpr size_t kStationHours = 13;  // the station record's field of the timetable time's hours
-
 // The gradient record in force at `position`: the one with the highest start at or before it.
 const RecordLetto* gradient_at(const Analysis& a, double position) {
   const RecordLetto* found = nullptr;
-  for (const RecordLetto* r : lint::records(a, IdRecord::kPendenza, 2))
-    if (r->campi[0].numero <= position && (!found || r->campi[0].numero >= found->campi[0].numero)) found = r;
+  for (const RecordLetto* r : lint::records(a, lint::kGradient))
+    if (lint::kGradientAt(*r) <= position && (!found || lint::kGradientAt(*r) >= lint::kGradientAt(*found))) found = r;
   return found;
 }
 
 const CampoLetto& field_of(const drive::Finding& f, const RecordLetto& r) {
   const bool station = f.source && f.source->kind == drive::RecordKind::kStation;
-  return station && r.campi.size() > kStationHours ? r.campi[kStationHours] : r.campi[0];
+  const lint::Field& hours = lint::kStationTime[0];
+  return station && r.campi.size() > hours.index ? hours.of(r) : r.campi[0];
 }
 
 // The lint check that reports a drive check.
