@@ -52,7 +52,7 @@ std::string outline_name(std::string_view bytes, const RecordLetto& r) {
 bool is_header(std::string_view keyword) { return keyword.starts_with('['); }
 
 // Records of the other text this close to a record's place are at the same place: one cell.
-constexpr int64_t kSamePlace = 50;
+constexpr int64_t kSamePlace = kMetriCella;
 
 std::string record_hover(const RecordTesto& r) {
   std::string m = "**" + std::string(r.parola) + "** (" + text_name(r.testo) + ", section `" + r.sezione +

@@ -66,7 +66,7 @@ TEST_F(LiveViewTest, ListsErrorsThenWarningsWithTheirPlacesAndMetres) {
                               "[-Wspeed-step]",
                               "velocita,    1000,   123", "                     ^", 1000});
   EXPECT_FALSE(v.sheet.empty()) << "a text with errors still shows what was compiled";
-  EXPECT_EQ(v.sheet.find("drive-profile"), std::string::npos);
+  EXPECT_EQ(v.sheet.find("class=\"drive-profile\""), std::string::npos);
   EXPECT_NE(v.sheet.find(">no drive-through speed: the compile recorded errors</text>"), std::string::npos);
 }
 
@@ -137,6 +137,7 @@ TEST(LivePage, UpdateIsOneLineOfJson) {
   EXPECT_EQ(j["version"], 3);
   EXPECT_EQ(j["notice"], "line one\nline two");
   EXPECT_EQ(j["sheet"], "<p>No route sheet: nothing has compiled yet.</p>");
+  EXPECT_EQ(j["axis"]["cell"], "50") << "the page marks the objects within one cell of a place";
   EXPECT_EQ(j["diagnostics"],
             "<li class=\"warning\" data-key=\"a.txt:1:1 warning: w [-Wx]\"><span class=\"where\">a.txt:1:1</span>: "
             "<span class=\"what\">warning: w [-Wx]</span><pre>x\n^</pre></li>\n");
