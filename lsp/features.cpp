@@ -206,13 +206,12 @@ std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t 
   return HoverInfo{markdown, span};
 }
 
-std::vector<CompletionEntry> completion(Role role, std::string_view before) {
+std::vector<CompletionEntry> completion(std::optional<TestoDescrizione> role, std::string_view before) {
   std::vector<CompletionEntry> items;
   if (before.find(',') != std::string_view::npos) return items;
   std::vector<std::string> sections;
   for (const RecordTesto& r : record_testi()) {
-    if (role == Role::kLine && r.testo != TestoDescrizione::kLinea) continue;
-    if (role == Role::kService && r.testo != TestoDescrizione::kServizio) continue;
+    if (role && r.testo != *role) continue;
     std::string snippet = r.parola;
     for (size_t i = 0; i < r.campi.size(); ++i) snippet += ", ${" + std::to_string(i + 1) + ":" + r.campi[i].nome + "}";
     items.push_back(
