@@ -43,8 +43,11 @@ std::string outline_name(std::string_view bytes, const RecordLetto& r) {
   std::string name = cp1252_a_utf8(field_text(bytes, r.chiave));
   if (r.campi.empty()) return name;
   name += " " + metres(r.campi[0].numero);
-  if (std::string_view(r.tipo) == "montagna" && r.campi.size() > 1) name += " to " + metres(r.campi[1].numero);
-  if (std::string_view(r.tipo) == "stazione" && r.campi.back().testo)
+  static const size_t kTunnelEnd = indice_campo(IdRecord::kMontagna, "fine");
+  const std::string_view tag = r.tipo;
+  if (tag == record_testo(IdRecord::kMontagna).nome && r.campi.size() > kTunnelEnd)
+    name += " to " + metres(r.campi[kTunnelEnd].numero);
+  if (tag == record_testo(IdRecord::kStazione).nome && r.campi.back().testo)
     name += " " + cp1252_a_utf8(field_text(bytes, r.campi.back()));
   return name;
 }
