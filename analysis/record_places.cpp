@@ -32,8 +32,10 @@ std::optional<RoutePlace> place_of(const RecordLetto& r) {
   const CampoRecord& first = row->campi[0];
   const bool on_grid = first.cella != CellaDi::kNessuna;
   if (!on_grid && std::string_view(first.nome) != "posizione") return std::nullopt;
-  if (first.cella == CellaDi::kTratto && r.campi.size() > 1)
-    return RoutePlace{r.campi[0].numero, r.campi[1].numero, on_grid};
+  // A span's end is its next value placed as a span.
+  if (first.cella == CellaDi::kTratto)
+    for (size_t i = 1; i < row->campi.size() && i < r.campi.size(); ++i)
+      if (row->campi[i].cella == CellaDi::kTratto) return RoutePlace{r.campi[0].numero, r.campi[i].numero, on_grid};
   return RoutePlace{r.campi[0].numero, r.campi[0].numero, on_grid};
 }
 

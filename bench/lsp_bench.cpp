@@ -5,15 +5,16 @@
 //                                newer text runs (from the last finished one)
 // on the built-in texts and on the generated 1000 km route (route_gen.h).
 // The server's output goes to a sink that notes when a compile's diagnostics
-// have been published, as the editor would see them.
+// have been published, as the editor would see them (tests/support/flushed_writes.h,
+// as the language server's tests wait for them).
 
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
+#include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "bench/route_gen.h"
 #include "io/text_writer.h"
@@ -21,6 +22,7 @@
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
 #include "lsp/server.h"
+#include "tests/support/flushed_writes.h"
 
 namespace scenario::bench {
 namespace {
@@ -29,45 +31,24 @@ using tools::lsp::Incoming;
 using tools::lsp::Json;
 using tools::lsp::Server;
 
-// Counts the writes that publish diagnostics: the server writes those of
-// one compile together and flushes once.
-class Sink : public std::streambuf {
+// The server's output: each compile's diagnostics come in one flush.
+class Sink {
 public:
-  // Waits until `count` compiles have published their diagnostics.
-  void wait_published(uint64_t count) {
-    std::unique_lock lock(mutex_);
-    published_.wait(lock, [&] { return count_ >= count; });
+  // Waits until `count` flushes since the last wait have published diagnostics.
+  void wait_published(size_t count) {
+    std::vector<std::string> taken;
+    writes_.take(
+        [count](const std::vector<std::string>& flushes) {
+          return size_t(std::count_if(flushes.begin(), flushes.end(), [](const std::string& f) {
+                   return f.find("textDocument/publishDiagnostics") != std::string::npos;
+                 })) >= count;
+        },
+        taken);
   }
-  uint64_t published() {
-    std::lock_guard lock(mutex_);
-    return count_;
-  }
-
-protected:
-  int overflow(int c) override {
-    if (c != traits_type::eof()) pending_ += char(c);
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    pending_.append(s, size_t(n));
-    return n;
-  }
-  int sync() override {
-    const bool publishes = pending_.find("textDocument/publishDiagnostics") != std::string::npos;
-    pending_.clear();
-    if (publishes) {
-      std::lock_guard lock(mutex_);
-      ++count_;
-      published_.notify_all();
-    }
-    return 0;
-  }
+  std::streambuf* buffer() { return &writes_; }
 
 private:
-  std::string pending_;  // written under the server's own lock
-  std::mutex mutex_;
-  std::condition_variable published_;
-  uint64_t count_ = 0;
+  test::FlushedWrites writes_;
 };
 
 struct Texts {
@@ -108,12 +89,11 @@ struct OpenPair {
   }
   // Takes a change of a text and waits for its diagnostics.
   void compile(const Incoming& change) {
-    const uint64_t before = sink.published();
     server.take(change);
-    sink.wait_published(before + 1);
+    sink.wait_published(1);
   }
   Sink sink;
-  std::ostream out{&sink};
+  std::ostream out{sink.buffer()};
   Server server{out};
 };
 
@@ -139,12 +119,11 @@ void hover_during_compile(benchmark::State& state) {
   int version = 2;
   for (auto _ : state) {
     state.PauseTiming();
-    const uint64_t before = pair.sink.published();
     server.take(message("textDocument/didChange", changed(t, version++)));
     state.ResumeTiming();
     server.take(message("textDocument/hover", hover, version));
     state.PauseTiming();
-    pair.sink.wait_published(before + 1);
+    pair.sink.wait_published(1);
     state.ResumeTiming();
   }
 }

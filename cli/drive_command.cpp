@@ -12,6 +12,7 @@
 #include "analysis/input_file.h"
 #include "cli/commands.h"
 #include "cli/text_options.h"
+#include "cli/train_profile_option.h"
 #include "drive/drive.h"
 #include "lint/drive_checks.h"
 #include "lint/report.h"
@@ -25,9 +26,6 @@ constexpr int kFailure = 1;
 constexpr int kErrorsFound = 2;
 constexpr int kUsage = 64;
 
-// A train profile is a few dozen values; anything larger is not one.
-const InputLimit kProfileLimit{64 << 10, "64 KiB"};
-
 struct DriveCommandOptions {
   TextPaths texts;
   std::string profile_path;
@@ -39,10 +37,7 @@ struct DriveCommandOptions {
 
 void add_drive(CLI::App* c, DriveCommandOptions& o) {
   add_text_options(*c, o.texts);
-  c->add_option("--train-profile", o.profile_path,
-                "the train as a JSON file (docs/drive.md); by default the built-in profile, a locomotive with "
-                "passenger coaches")
-      ->type_name("FILE");
+  add_train_profile_option(*c, o.profile_path);
   c->add_option("--margin", o.margin_percent,
                 "report a running time between timed stations less than PERCENT above the fastest")
       ->check(CLI::Range(0.0, 100.0))
@@ -57,12 +52,6 @@ void add_drive(CLI::App* c, DriveCommandOptions& o) {
       "Exit status: 0 nothing at error level, 2 the compile recorded errors (the scenario is not driven),\n"
       "1 an input that cannot be read, a train profile with a value it cannot take, or a scenario that\n"
       "cannot be driven, 64 a command line the tool cannot take.");
-}
-
-drive::TrainProfile read_profile(const std::string& path) {
-  const std::optional<std::string> bytes = read_input(path, kProfileLimit);
-  if (!bytes) throw RequestError(RequestError::Kind::kInput, "cannot read '" + path + "': it does not exist");
-  return drive::parse_train_profile(*bytes);
 }
 
 std::string margin_text(const std::optional<double>& margin) {
@@ -160,7 +149,6 @@ int report(const Analysis& a, const drive::DriveReport& r, bool json, std::ostre
 
 int run_drive(const DriveCommandOptions& o, std::ostream& out, std::ostream& err) {
   AnalysisRequest request;
-  drive::TrainProfile profile;
   try {
     request.route = compiler_name(o.route, "route");
     request.train = compiler_name(o.train, "train");
@@ -168,14 +156,12 @@ int run_drive(const DriveCommandOptions& o, std::ostream& out, std::ostream& err
     request.service = read_source_text(o.texts.service_path, o.texts.encoding);
     refuse_empty(request.line);
     refuse_empty(request.service);
-    if (!o.profile_path.empty()) profile = read_profile(o.profile_path);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
     return e.kind() == RequestError::Kind::kUsage ? kUsage : kFailure;
-  } catch (const drive::ProfileError& e) {
-    err << "scenario-tool: " << o.profile_path << ": " << e.what() << "\n";
-    return kFailure;
   }
+  const std::optional<drive::TrainProfile> profile = read_train_profile(o.profile_path, err);
+  if (!profile) return kFailure;
   request.trace = true;
   const Analysis a = analyse(std::move(request));
   if (!drivable(a)) return refuse(a, err);
@@ -184,7 +170,7 @@ int run_drive(const DriveCommandOptions& o, std::ostream& out, std::ostream& err
   options.margin_threshold = o.margin_percent / 100;
   drive::DriveReport r;
   try {
-    r = drive::drive_scenario(a.state, profile, options);
+    r = drive::drive_scenario(a.state, *profile, options);
   } catch (const drive::DriveError& e) {
     err << "scenario-tool: drive: the scenario cannot be driven: " << e.what() << "\n";
     return kFailure;

@@ -7,11 +7,13 @@
 #include <optional>
 
 #include "cli/commands.h"
+#include "cli/train_profile_option.h"
 #include "io/disk_folder.h"
 #include "io/file_names.h"
 #include "sources/built_in_names.h"
 #include "model/cp1252.h"
 #include "analysis/binary_readers.h"
+#include "sheet/drive_profile.h"
 #include "sheet/render.h"
 #include "sheet/route_sheet.h"
 
@@ -27,9 +29,14 @@ void add_sheet(CLI::App* s, SheetRequest& o) {
       ->check([](const std::string& path) { return path.empty() ? std::string("an empty file name") : std::string(); });
   s->add_option("--format", o.format, "svg, pdf or png (default: by the output file's extension)")
       ->check(CLI::IsMember({"svg", "pdf", "png"}, CLI::ignore_case));
-  s->add_option("--board-speed", o.board_speed, "which of a speed-limit board's speeds the train keeps")
-      ->check(CLI::IsMember({"a", "b", "c"}))
-      ->capture_default_str();
+  s->add_option("--board-speed", o.board_speed,
+                "which of a speed-limit board's speeds the train keeps, drawn and driven (default: the sheet draws "
+                "c, the drive keeps the train profile's)")
+      ->check(CLI::IsMember({"a", "b", "c"}));
+  add_train_profile_option(*s, o.profile_path);
+  s->footer(
+      "The speed band shows the drive-through speed of the train (scenario-tool drive, docs/drive.md) under\n"
+      "the permitted speed; a scenario the drive refuses is drawn without it, and the sheet says why.");
   s->add_flag(
       "--no-wait", [&o](int64_t) { o.wait = false; },
       "fail at once when another run is writing into the folder read or the folder written");
@@ -91,8 +98,11 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
         << "': name it .svg, .pdf or .png, or give --format\n";
     return kUscitaFatale;
   }
+  std::optional<drive::TrainProfile> profile = read_train_profile(request.profile_path, err);
+  if (!profile) return kUscitaFatale;
   SheetOptions options;
   options.board_column = request.board_speed.empty() ? 2 : request.board_speed[0] - 'a';
+  if (!request.board_speed.empty()) profile->category = drive::Category(options.board_column);
   RunState s;
   try {
     s.percorso_nome = utf8_a_cp1252(request.route);
@@ -113,6 +123,7 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
     std::optional<FolderLock> lock;
     lock.emplace(request.folder, request.wait, waiting_note(request.folder, err));
     if (!read_scenario(request, s, err)) return kUscitaFatale;
+    drive_for_sheet(options, s, *profile);
     if (!one_folder) {
       lock.reset();
       lock.emplace(out_dir, request.wait, waiting_note(out_dir, err));
@@ -130,7 +141,7 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
 }
 
 CommandRun declare_sheet(CLI::App& command) {
-  auto request = std::make_shared<SheetRequest>(SheetRequest{".", kPercorsoNome, kTrenoNome, "", "", "c"});
+  auto request = std::make_shared<SheetRequest>(SheetRequest{".", kPercorsoNome, kTrenoNome, "", "", "", "", true});
   add_sheet(&command, *request);
   return [request](const Streams& s) { return run_sheet(*request, s.err); };
 }

@@ -14,15 +14,19 @@ struct SheetRequest {
   std::string route;  // UTF-8, as typed
   std::string train;
   std::string output;
-  std::string format;             // svg, pdf or png; empty: by the output's extension
-  std::string board_speed = "c";  // which of a board's speeds a, b, c the train keeps
-  bool wait = true;               // for another run writing into either folder; false: fail at once
+  std::string format;  // svg, pdf or png; empty: by the output's extension
+  // Which of a board's speeds a, b, c the train keeps; empty: the sheet
+  // draws c and the drive follows the train profile's category.
+  std::string board_speed;
+  std::string profile_path;  // the driven train; empty: the built-in profile
+  bool wait = true;          // for another run writing into either folder; false: fail at once
 };
 
 // Answers the exit status: 0 drawn, 1 when a file is missing, damaged or the
-// sheet cannot be rendered or written (or, without `wait`, another run is writing into
-// either folder). The plan file is optional: without it the map is
-// left out.
+// sheet cannot be rendered or written, or the train profile cannot be read
+// (or, without `wait`, another run is writing into either folder). The plan
+// file is optional: without it the map is left out. A scenario the drive
+// refuses is drawn without the drive's run, and the sheet says why.
 StatoUscita run_sheet(const SheetRequest& request, std::ostream& err);
 
 }  // namespace scenario::tools

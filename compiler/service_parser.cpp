@@ -6,6 +6,7 @@
 #include "compiler/text_records.h"
 #include "io/file_names.h"
 #include "model/access.h"
+#include "model/numbers.h"
 
 namespace scenario {
 namespace {
@@ -218,7 +219,7 @@ Esito ParserServizio::area_e_segni(Voce& e, int32_t lunghezza) {
     e.campo6 = 0;
   } else {
     e.inizio = a_long(double(p) - double(lunghezza) / 2);
-    e.fine = a_long(double(p) + double(lunghezza) / 2 + (e.campo6 != 0 ? 50 : 0));
+    e.fine = a_long(double(p) + double(lunghezza) / 2 + (e.campo6 != 0 ? kMetriCella : 0));
   }
   if (lunghezza < 600) e.campo5 = 0;
   if (contatore_ == 1) e.campo5 = e.campo6 = 0;

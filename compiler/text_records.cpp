@@ -1,5 +1,8 @@
 #include "compiler/text_records.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "compiler/field_reader.h"
 #include "model/numbers.h"
 #include "model/run_state.h"
@@ -719,6 +722,13 @@ static_assert(in_ordine(), "kRecord is indexed by IdRecord");
 std::span<const RecordTesto> record_testi() { return kRecord; }
 
 const RecordTesto& record_testo(IdRecord id) { return kRecord[size_t(id)]; }
+
+size_t indice_campo(IdRecord id, std::string_view nome) {
+  const RecordTesto& r = record_testo(id);
+  for (size_t i = 0; i < r.campi.size(); ++i)
+    if (nome == r.campi[i].nome) return i;
+  throw std::logic_error("the " + std::string(r.nome) + " record has no value named '" + std::string(nome) + "'");
+}
 
 VariantiTrovate riconosci(const RecordTesto& r, std::string_view campo) {
   auto contiene_parola = [&](const char* parola) {

@@ -138,6 +138,11 @@ std::span<const RecordTesto> record_testi();
 
 const RecordTesto& record_testo(IdRecord id);
 
+// Where the value named `nome` stands among the values of record `id`, as
+// the parsers read them into RecordLetto::campi. Throws std::logic_error for
+// a name the record does not have.
+size_t indice_campo(IdRecord id, std::string_view nome);
+
 // The variants of a record that the keyword field `campo` holds, as indices
 // into `varianti`; for a record without variants, {0} when it is recognised.
 // Empty when the keyword is not one of this record's.

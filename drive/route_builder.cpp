@@ -6,13 +6,14 @@
 #include <set>
 
 #include "drive/route.h"
+#include "model/numbers.h"
 
 namespace scenario::drive {
 namespace {
 
-constexpr double kCell = 50;
+constexpr double kCell = kMetriCella;
 // A slow-down's warning cell stands this many cells before its start cell.
-constexpr int32_t kWarningCells = 1200 / 50;
+constexpr int32_t kWarningCells = 1200 / kMetriCella;
 
 double object_position(size_t cell) { return kCell * (double(cell) - 1); }
 

@@ -24,8 +24,6 @@ int64_t cell_of(RecordKind kind, int64_t position) {
   return kind == RecordKind::kTimetableSpeed ? cella_corsa(position) : cella_oggetto(position);
 }
 
-constexpr size_t kStationFields = 17;
-
 }  // namespace
 
 const RecordLetto* traced_record(const RunState& s, const SourceRef& ref) {
@@ -35,7 +33,7 @@ const RecordLetto* traced_record(const RunState& s, const SourceRef& ref) {
     if (tag != r.tipo || r.campi.empty()) continue;
     if (ref.kind == RecordKind::kStation) {
       // The k-th station read whole fills table entry k.
-      if (r.campi.size() >= kStationFields && ++stations == ref.entry) return &r;
+      if (r.campi.size() >= record_testo(IdRecord::kStazione).campi.size() && ++stations == ref.entry) return &r;
     } else if (cell_of(ref.kind, r.campi[0].numero) == ref.cell) {
       return &r;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string>
 
 namespace scenario::drive {
 namespace {
@@ -54,9 +55,16 @@ size_t Track::node_at(double position) const {
 }
 
 Track make_track(const DriveRoute& r, const Train& train, double step) {
+  // The compiler keeps a route within its limit; files read back from a
+  // folder may hold any number, and one far beyond it would ask for more
+  // nodes than memory holds.
+  const double length = driven_length(r);
+  if (!(length >= 0 && length <= kLunghezzaMassima))
+    throw DriveError("the route runs to " + std::to_string(std::lround(length)) + " m, beyond the " +
+                     std::to_string(kLunghezzaMassima) + " m a route may take");
   Track t;
   t.step = step;
-  const size_t n = size_t(std::ceil(driven_length(r) / step)) + 1;
+  const size_t n = size_t(std::ceil(length / step)) + 1;
   t.permitted.assign(n, train.max_speed);
   for (const SpeedStretch& s : r.board_limits) paint(t.permitted, step, s.from, s.to, s.speed_kmh);
   for (const SpeedStretch& s : r.timetable_speeds) paint(t.permitted, step, s.from, s.to, s.speed_kmh);

@@ -25,7 +25,8 @@ struct Track {
   size_t node_at(double position) const;  // the nearest node, within the track
 };
 
-// The track of `route` for `train`, as far as the route or its last station reaches.
+// The track of `route` for `train`, as far as the route or its last station
+// reaches. Throws DriveError for a route beyond the route limit.
 Track make_track(const DriveRoute& route, const Train& train, double step);
 
 // The route's line speed at `position` without slow-downs: boards, timetable

@@ -15,9 +15,53 @@ namespace scenario::tools::lint {
 
 using Findings = std::vector<Finding>;
 
+// A value of one kind of record, by the name the record table gives it: its
+// position among the values read comes from the table, written there once.
+struct Field {
+  IdRecord kind;
+  size_t index;
+  Field(IdRecord k, std::string_view name) : kind(k), index(indice_campo(k, name)) {}
+  const CampoLetto& of(const RecordLetto& r) const { return r.campi[index]; }
+  int64_t operator()(const RecordLetto& r) const { return r.campi[index].numero; }
+};
+
 // The records of one kind, in text order, with at least `fields` values read
 // (a record cut short by an error has fewer).
 std::vector<const RecordLetto*> records(const Analysis& a, IdRecord kind, size_t fields);
+// The records of `through`'s kind that were read as far as that value.
+inline std::vector<const RecordLetto*> records(const Analysis& a, const Field& through) {
+  return records(a, through.kind, through.index + 1);
+}
+
+// The values the checks read, by their names in the record table.
+inline const Field kBoardAt{IdRecord::kIndicatoriVMax, "posizione"};
+inline const Field kBoardSpeeds[] = {{IdRecord::kIndicatoriVMax, "vas"}, {IdRecord::kIndicatoriVMax, "vbs"},
+                                     {IdRecord::kIndicatoriVMax, "vcs"}, {IdRecord::kIndicatoriVMax, "vad"},
+                                     {IdRecord::kIndicatoriVMax, "vbd"}, {IdRecord::kIndicatoriVMax, "vcd"}};
+inline const Field kLeftStripes{IdRecord::kIndicatoriVMax, "strisces"};
+inline const Field kRightStripes{IdRecord::kIndicatoriVMax, "strisced"};
+inline const Field kSpeedAt{IdRecord::kVelocita, "posizione"};
+inline const Field kSpeed{IdRecord::kVelocita, "velocita"};
+inline const Field kSlowDownAt{IdRecord::kRallentamento, "x"};
+inline const Field kSlowDownLength{IdRecord::kRallentamento, "l"};
+inline const Field kBrakedMass{IdRecord::kMassaFrenata, "percentuale"};
+inline const Field kSignalAt{IdRecord::kSegnale, "posizione"};
+inline const Field kSignalLeft{IdRecord::kSegnale, "sx"};
+inline const Field kSignalRight{IdRecord::kSegnale, "dx"};
+inline const Field kSignalRepetition{IdRecord::kSegnale, "rapp"};
+inline const Field kSignalTime{IdRecord::kSegnale, "tempo"};
+inline const Field kSignalLeftValues[] = {
+    {IdRecord::kSegnale, "s1"}, {IdRecord::kSegnale, "s2"}, {IdRecord::kSegnale, "s3"}};
+inline const Field kSignalRightValues[] = {
+    {IdRecord::kSegnale, "d1"}, {IdRecord::kSegnale, "d2"}, {IdRecord::kSegnale, "d3"}};
+inline const Field kGradientAt{IdRecord::kPendenza, "posizione"};
+inline const Field kGradient{IdRecord::kPendenza, "pendenza"};
+inline const Field kStationAt{IdRecord::kStazione, "posizione"};
+inline const Field kStationName{IdRecord::kStazione, "nome"};
+inline const Field kStationTime[] = {
+    {IdRecord::kStazione, "ore"}, {IdRecord::kStazione, "minuti"}, {IdRecord::kStazione, "secondi"}};
+inline const Field kClock[] = {
+    {IdRecord::kOrologio, "ore"}, {IdRecord::kOrologio, "minuti"}, {IdRecord::kOrologio, "secondi"}};
 
 inline TestoDescrizione text_of(const RecordLetto& r) { return r.fonte; }
 

@@ -63,10 +63,13 @@ constexpr std::array kChecks = {
               "and the cab-signal codes placed around them conflict.",
               slow_down_overlap},
     LintCheck{Check::kSignalSpacing, "signal-spacing", Severity::kWarning,
-              "A signal closer to the one before it than the braking distance at the line speed in force there "
-              "(the highest speed of the speed-limit board in force at the first signal). The braking model is "
-              "v^2 / 2a with a deceleration a of braked-mass percentage / 200 m/s^2 (0.6 m/s^2 at 120 %), from "
-              "the service text's percentuale massa frenata; without it the check is skipped.",
+              "A signal closer to the one before it than a rough braking distance read from the texts alone: "
+              "v^2 / 2a from the line speed in force there (the highest speed of the speed-limit board in force "
+              "at the first signal), with a deceleration a of braked-mass percentage / 200 m/s^2 (0.6 m/s^2 at "
+              "120 %, from the service text's percentuale massa frenata; without it the check is skipped), on "
+              "level track and without the brake's build-up time. It needs no clean compile, so it speaks while "
+              "the texts still hold errors; signals-too-close is the drive's finer figure for the same spacing, "
+              "and where the two differ that one is the one to go by.",
               signal_spacing},
     LintCheck{Check::kGradientLimit, "gradient-limit", Severity::kWarning,
               "A gradient steeper than 35 per mille up or down, the steepest an adhesion line is built with.",
@@ -107,8 +110,10 @@ constexpr std::array kChecks = {
               nullptr},
     LintCheck{Check::kSignalsTooClose, "signals-too-close", Severity::kWarning,
               "A signal closer to the one before it than the drive's braking distance to a stop from the permitted "
-              "speed at the first one (boards, timetable speeds, slow-downs and the train's maximum), with the "
-              "brake's build-up time, the gradient and the adhesion.",
+              "speed at the first one (boards for the train's category, timetable speeds, slow-downs and the "
+              "train's maximum), with the braking model's deceleration for the braked mass, the brake's build-up "
+              "time, the gradient and the adhesion. It runs only on texts that compile without errors; "
+              "signal-spacing is the rougher figure from the texts alone.",
               nullptr},
     LintCheck{Check::kTimedStationUnreachable, "timed-station-unreachable", Severity::kWarning,
               "A station with a timetable time that the train cannot reach by that time even at full effort, "
@@ -166,14 +171,16 @@ const LintCheck* find_check(std::string_view name) {
   return nullptr;
 }
 
-std::vector<Finding> run_checks(const Analysis& analysis) {
+std::vector<Finding> run_checks(const Analysis& analysis) { return run_checks(analysis, drive_analysis(analysis)); }
+
+std::vector<Finding> run_checks(const Analysis& analysis, const AnalysisDrive& drive) {
   std::vector<Finding> findings;
   for (const LintCheck& c : kChecks)
     if (c.run) c.run(analysis, findings);
   // These checks quote the texts' own Windows-1252 bytes; every report takes
   // UTF-8. The drive checks below word their messages in UTF-8 already.
   for (Finding& f : findings) f.message = cp1252_a_utf8(f.message);
-  drive_checks(analysis, findings);
+  drive_checks(analysis, drive, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);
   });

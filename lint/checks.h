@@ -79,6 +79,10 @@ const LintCheck* find_check(std::string_view name);
 // What every check finds in `analysis`: the line text's findings, then the
 // service text's, each in text order (and in table order at one place).
 std::vector<Finding> run_checks(const Analysis& analysis);
+// The same, with the analysis's drive already made (lint/drive_checks.h), for
+// a caller that shows the drive too.
+struct AnalysisDrive;
+std::vector<Finding> run_checks(const Analysis& analysis, const AnalysisDrive& drive);
 
 // Limits the checks hold the texts to (the descriptions in the table state them too).
 inline constexpr int kSpeedMarginKmh = 5;             // a timetable speed may exceed its board by this much

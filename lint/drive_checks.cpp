@@ -6,19 +6,18 @@
 namespace scenario::tools {
 namespace {
 
-constexpr size_t kStationHours = 13;  // the station record's field of the timetable time's hours
-
 // The gradient record in force at `position`: the one with the highest start at or before it.
 const RecordLetto* gradient_at(const Analysis& a, double position) {
   const RecordLetto* found = nullptr;
-  for (const RecordLetto* r : lint::records(a, IdRecord::kPendenza, 2))
-    if (r->campi[0].numero <= position && (!found || r->campi[0].numero >= found->campi[0].numero)) found = r;
+  for (const RecordLetto* r : lint::records(a, lint::kGradient))
+    if (lint::kGradientAt(*r) <= position && (!found || lint::kGradientAt(*r) >= lint::kGradientAt(*found))) found = r;
   return found;
 }
 
 const CampoLetto& field_of(const drive::Finding& f, const RecordLetto& r) {
   const bool station = f.source && f.source->kind == drive::RecordKind::kStation;
-  return station && r.campi.size() > kStationHours ? r.campi[kStationHours] : r.campi[0];
+  const lint::Field& hours = lint::kStationTime[0];
+  return station && r.campi.size() > hours.index ? hours.of(r) : r.campi[0];
 }
 
 // The lint check that reports a drive check.
@@ -34,11 +33,17 @@ Check lint_check_of(drive::Check check) {
   return Check::kTrainStalls;
 }
 
+// Why the drive cannot read the analysis; empty when it can.
+std::string undrivable_reason(const Analysis& a) {
+  if (!a.errors.empty()) return "the compile recorded errors";
+  if (a.outcome.fine != EsitoCompilazione::kScritto) return "the compile wrote no files";
+  if (a.state.letti.empty()) return "the compile was not traced";
+  return "";
+}
+
 }  // namespace
 
-bool drivable(const Analysis& a) {
-  return a.errors.empty() && a.outcome.fine == EsitoCompilazione::kScritto && !a.state.letti.empty();
-}
+bool drivable(const Analysis& a) { return undrivable_reason(a).empty(); }
 
 std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f) {
   const RecordLetto* r = f.source ? drive::traced_record(a.state, *f.source) : gradient_at(a, f.position);
@@ -47,15 +52,18 @@ std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f
   return Finding{lint_check_of(f.check), lint::text_of(*r), {field.inizio, field.fine}, f.message};
 }
 
-void drive_checks(const Analysis& a, std::vector<Finding>& findings) {
-  if (!drivable(a)) return;
-  drive::DriveReport report;
+AnalysisDrive drive_analysis(const Analysis& a) {
+  if (std::string why = undrivable_reason(a); !why.empty()) return {std::nullopt, std::move(why)};
   try {
-    report = drive::drive_scenario(a.state, drive::TrainProfile{});
-  } catch (const drive::DriveError&) {
-    return;
+    return {drive::drive_scenario(a.state, drive::TrainProfile{}), ""};
+  } catch (const drive::DriveError& e) {
+    return {std::nullopt, std::string("the scenario cannot be driven: ") + e.what()};
   }
-  for (const drive::Finding& f : report.findings)
+}
+
+void drive_checks(const Analysis& a, const AnalysisDrive& drive, std::vector<Finding>& findings) {
+  if (!drive.report) return;
+  for (const drive::Finding& f : drive.report->findings)
     if (std::optional<Finding> placed = placed_finding(a, f)) findings.push_back(std::move(*placed));
 }
 

@@ -6,6 +6,7 @@
 // drive_checks once.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -25,10 +26,16 @@ bool drivable(const Analysis& analysis);
 // happens. None when the traced compile holds no such record.
 std::optional<Finding> placed_finding(const Analysis& analysis, const drive::Finding& finding);
 
-// What the drive finds in a drivable analysis with the built-in train and
-// settings; nothing for one that is not drivable, or that the drive refuses
-// (a braked mass outside the braking model's range, say: `scenario-tool
-// drive` says why).
-void drive_checks(const Analysis& analysis, std::vector<Finding>& findings);
+// The drive of an analysis with the built-in train and settings, or why
+// there is none: the analysis is not drivable, or the drive refuses the
+// scenario (a braked mass outside the braking model's range, say).
+struct AnalysisDrive {
+  std::optional<drive::DriveReport> report;
+  std::string why_not;  // one line, when there is no report
+};
+AnalysisDrive drive_analysis(const Analysis& analysis);
+
+// What the drive found, placed as lint findings; nothing without a report.
+void drive_checks(const Analysis& analysis, const AnalysisDrive& drive, std::vector<Finding>& findings);
 
 }  // namespace scenario::tools

@@ -17,23 +17,23 @@ namespace {
 // How messages name a narrowed value; one not listed is named by its record and field.
 struct FieldWords {
   IdRecord record;
-  size_t field;
+  std::string_view field;  // as the record table names it
   const char* words;
 };
 
 constexpr FieldWords kNarrowedWords[] = {
-    {IdRecord::kAderenza, 1, "adhesion value"},
-    {IdRecord::kPendenza, 1, "gradient"},
-    {IdRecord::kMontagna, 2, "tunnel type"},
-    {IdRecord::kAbbattimento, 1, "code value"},
-    {IdRecord::kRallentamento, 1, "slow-down speed"},
-    {IdRecord::kRallentamento, 3, "slow-down value f_tt"},
-    {IdRecord::kRallentamento, 5, "slow-down value d_v"},
+    {IdRecord::kAderenza, "aderenza", "adhesion value"},
+    {IdRecord::kPendenza, "pendenza", "gradient"},
+    {IdRecord::kMontagna, "tipo", "tunnel type"},
+    {IdRecord::kAbbattimento, "codice", "code value"},
+    {IdRecord::kRallentamento, "v", "slow-down speed"},
+    {IdRecord::kRallentamento, "f_tt", "slow-down value f_tt"},
+    {IdRecord::kRallentamento, "d_v", "slow-down value d_v"},
 };
 
 std::string words_for(std::span<const RecordTesto> table, const NarrowedField& n) {
   for (const FieldWords& w : kNarrowedWords)
-    if (w.record == n.record && w.field == n.field) return w.words;
+    if (w.record == n.record && w.field == n.row->nome) return w.words;
   for (const RecordTesto& r : table)
     if (r.id == n.record) return std::string(r.nome) + " value " + n.row->nome;
   return n.row->nome;
@@ -51,10 +51,10 @@ std::string wrap_message(const std::string& what, int64_t v, bool byte, int64_t 
 }
 
 // A value the compiler forms from several fields and keeps in 16 bits or a byte.
-void combined(Findings& out, const RecordLetto& r, size_t at, const char* what, int64_t v, bool byte) {
+void combined(Findings& out, const RecordLetto& r, const Field& at, const char* what, int64_t v, bool byte) {
   const int64_t low = byte ? 0 : -32768, high = byte ? 255 : 32767;
   if (v >= low && v <= high) return;
-  add(out, Check::kValueWraps, r, r.campi[at],
+  add(out, Check::kValueWraps, r, at.of(r),
       std::string(what) + " comes to " + std::to_string(v) + ", more than " + (byte ? "one byte" : "16 bits") +
           " hold: stored as " + std::to_string(stored(v, byte)));
 }
@@ -82,20 +82,22 @@ void value_wraps(const Analysis& a, std::span<const RecordTesto> table, Findings
         add(out, Check::kValueWraps, *r, r->campi[n.field],
             wrap_message(words_for(table, n), v, n.row->conserva == Conserva::kBasso8, n.row->scarto));
     }
-  for (const RecordLetto* r : records(a, IdRecord::kSegnale, 11)) {
-    auto f = [r](size_t i) { return r->campi[i].numero; };
-    combined(out, *r, 5, "rapp x 10 + sx x 3 + dx", f(5) * 10 + f(1) * 3 + f(6), false);
-    combined(out, *r, 2, "s1 x 10 + d1", f(2) * 10 + f(7), false);
-    combined(out, *r, 3, "s2 x 10 + d2", f(3) * 10 + f(8), false);
-    combined(out, *r, 4, "s3 x 10 + d3", f(4) * 10 + f(9), false);
-    const int64_t aspect = f(1) * 3 + f(6);
+  static constexpr const char* kPairs[] = {"s1 x 10 + d1", "s2 x 10 + d2", "s3 x 10 + d3"};
+  for (const RecordLetto* r : records(a, kSignalTime)) {
+    const int64_t left = kSignalLeft(*r), right = kSignalRight(*r), time = kSignalTime(*r);
+    combined(out, *r, kSignalRepetition, "rapp x 10 + sx x 3 + dx", kSignalRepetition(*r) * 10 + left * 3 + right,
+             false);
+    for (size_t k = 0; k < 3; ++k)
+      combined(out, *r, kSignalLeftValues[k], kPairs[k], kSignalLeftValues[k](*r) * 10 + kSignalRightValues[k](*r),
+               false);
+    const int64_t aspect = left * 3 + right;
     if (aspect * 10 + 1 < 0 || aspect * 10 + 4 > 255)
-      combined(out, *r, 1, "the approach mark (sx x 3 + dx) x 10 + 4", aspect * 10 + 4, true);
-    const int64_t tempo = f(10) >= 1 && f(10) <= 100 ? 101 : f(10);
-    if (f(1) == 2) combined(out, *r, 10, "the signal time", tempo, true);
+      combined(out, *r, kSignalLeft, "the approach mark (sx x 3 + dx) x 10 + 4", aspect * 10 + 4, true);
+    const int64_t tempo = time >= 1 && time <= 100 ? 101 : time;
+    if (left == 2) combined(out, *r, kSignalTime, "the signal time", tempo, true);
   }
-  for (const RecordLetto* r : records(a, IdRecord::kIndicatoriVMax, 9))
-    combined(out, *r, 4, "strisces x 10 + strisced", r->campi[4].numero * 10 + r->campi[8].numero, false);
+  for (const RecordLetto* r : records(a, kRightStripes))
+    combined(out, *r, kLeftStripes, "strisces x 10 + strisced", kLeftStripes(*r) * 10 + kRightStripes(*r), false);
 }
 
 void value_wraps(const Analysis& a, Findings& out) { value_wraps(a, record_testi(), out); }
@@ -103,17 +105,17 @@ void value_wraps(const Analysis& a, Findings& out) { value_wraps(a, record_testi
 // ---- speed-step ---------------------------------------------------------------
 
 void speed_step(const Analysis& a, Findings& out) {
-  for (const RecordLetto* r : records(a, IdRecord::kVelocita, 2)) {
-    const int64_t v = r->campi[1].numero;
+  for (const RecordLetto* r : records(a, kSpeed)) {
+    const int64_t v = kSpeed(*r);
     if (v % 5 != 0)
-      add(out, Check::kSpeedStep, *r, r->campi[1],
+      add(out, Check::kSpeedStep, *r, kSpeed.of(*r),
           "timetable speed " + kmh(v) + " is kept in 5 km/h steps: it becomes " + kmh(nearest(double(v) / 5) * 5));
   }
-  for (const RecordLetto* r : records(a, IdRecord::kIndicatoriVMax, 9))
-    for (size_t i : {1, 2, 3, 5, 6, 7}) {
-      const int64_t v = r->campi[i].numero;
+  for (const RecordLetto* r : records(a, kRightStripes))
+    for (const Field& speed : kBoardSpeeds) {
+      const int64_t v = speed(*r);
       if (v % 5 != 0)
-        add(out, Check::kSpeedStep, *r, r->campi[i],
+        add(out, Check::kSpeedStep, *r, speed.of(*r),
             "board speed " + kmh(v) + " is not a multiple of 5 km/h: the board keeps its speeds in 5 km/h steps");
     }
 }
@@ -156,11 +158,11 @@ void position_step(const Analysis& a, std::span<const RecordTesto> table, Findin
             "position " + metres(p) + " is not a multiple of 50 m: the grid takes it as " +
                 metres(taken_as(p, placed.cell)));
     }
-  for (const RecordLetto* r : records(a, IdRecord::kRallentamento, 3)) {
-    const int64_t end = r->campi[0].numero + r->campi[2].numero;
-    if (r->campi[0].numero % kMetriCella == 0 && end % kMetriCella != 0)
-      add(out, Check::kPositionStep, *r, r->campi[2],
-          "length " + metres(r->campi[2].numero) + " puts the end at " + metres(end) +
+  for (const RecordLetto* r : records(a, kSlowDownLength)) {
+    const int64_t end = kSlowDownAt(*r) + kSlowDownLength(*r);
+    if (kSlowDownAt(*r) % kMetriCella == 0 && end % kMetriCella != 0)
+      add(out, Check::kPositionStep, *r, kSlowDownLength.of(*r),
+          "length " + metres(kSlowDownLength(*r)) + " puts the end at " + metres(end) +
               ", not a multiple of 50 m: the grid takes it as " + metres(taken_as(end, Cell::kObject)));
   }
 }

@@ -20,10 +20,10 @@ TextDiagnostic note(Position where, Level level, const std::string& message) {
 TextDiagnostics diagnostics_for(const PairedText& t) { return {t.uri, t.version, {}}; }
 
 std::string missing_partner(const Pair& pair) {
-  if (pair.role == Role::kNeither)
+  if (!pair.role)
     return "not compiled: a line text is named <route>_linea.txt and its service text <route>_<train>-.txt, "
            "in one folder";
-  if (pair.role == Role::kLine)
+  if (pair.role == TestoDescrizione::kLinea)
     return "no service text beside this line text: expected " + pair.expected + "; the line text is compiled alone";
   return "no line text beside this service text: expected " + pair.expected + "; the text is not compiled";
 }
@@ -67,9 +67,9 @@ PairOutcome compile_pair(const Pair& pair) {
     refused = true;
   }
   if (!pair.partner) out.texts[0].diagnostics.push_back(note({}, Level::kInformation, missing_partner(pair)));
-  if (refused || pair.role == Role::kNeither || (!pair.partner && pair.role == Role::kService)) return out;
+  if (refused || !pair.role || (!pair.partner && pair.role == TestoDescrizione::kServizio)) return out;
 
-  const bool line_asked = pair.role == Role::kLine;
+  const bool line_asked = pair.role == TestoDescrizione::kLinea;
   const PairedText& line = line_asked ? pair.asked : *pair.partner;
   const PairedText* service = line_asked ? (pair.partner ? &*pair.partner : nullptr) : &pair.asked;
   TextDiagnostics& line_out = out.texts[line_asked ? 0 : 1];

@@ -50,13 +50,15 @@ bool service_name(std::string_view name) {
   return name.ends_with(kServiceEnding) && name.find('_') < name.size() - kServiceEnding.size();
 }
 
-// A text on disk as the compiler reads it; none when the file is not there.
+// A text on disk as the compiler reads it, read as the commands read the
+// texts they are given (in TextPaths' encoding, auto); none when the file is
+// not there.
 std::optional<PairedText> paired_file(const std::string& path) {
   PairedText t{uri_of_path(path), path, std::nullopt, 0, {}};
   try {
-    std::optional<std::string> bytes = read_input(path);
-    if (!bytes) return std::nullopt;
-    t.text.bytes = std::make_shared<const std::string>(decoded_text(std::move(*bytes), "auto", path).bytes);
+    SourceText file = read_source_text(path, TextPaths{}.encoding);
+    if (!file.bytes) return std::nullopt;
+    t.text.bytes = std::make_shared<const std::string>(std::move(*file.bytes));
   } catch (const RequestError& e) {
     t.text.refusal = Refusal{{}, e.what()};
   }
@@ -219,11 +221,12 @@ std::string uri_of_path(const std::string& path) {
   return uri;
 }
 
-Role role_of(const std::optional<std::string>& path) {
-  if (!path) return Role::kNeither;
+std::optional<TestoDescrizione> role_of(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
   const std::string name = name_of(*path);
-  if (!line_route(name).empty()) return Role::kLine;
-  return service_name(name) ? Role::kService : Role::kNeither;
+  if (!line_route(name).empty()) return TestoDescrizione::kLinea;
+  if (service_name(name)) return TestoDescrizione::kServizio;
+  return std::nullopt;
 }
 
 Pair pair_of(const OpenTexts& open, const OpenText& asked) {
@@ -236,10 +239,10 @@ Pair pair_of(const OpenTexts& open, const OpenText& asked) {
   const std::string folder = folder_of(*asked.path);
   const std::string name = name_of(*asked.path);
   if (!(pair.route = line_route(name)).empty()) {
-    pair.role = Role::kLine;
+    pair.role = TestoDescrizione::kLinea;
     find_service(open, folder, pair);
   } else if (service_name(name)) {
-    pair.role = Role::kService;
+    pair.role = TestoDescrizione::kServizio;
     find_line(open, folder, name, pair);
   } else {
     pair.expected = "a file named <route>_linea.txt or <route>_<train>-.txt";

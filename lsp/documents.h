@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "lsp/positions.h"
+#include "model/description_text.h"
 
 namespace scenario::tools::lsp {
 
@@ -64,10 +65,9 @@ private:
 std::optional<std::string> path_of_uri(std::string_view uri);
 std::string uri_of_path(const std::string& path);
 
-enum class Role { kLine, kService, kNeither };
-
-// What a text is by its file name.
-Role role_of(const std::optional<std::string>& path);
+// What a text is by its file name: a line text, a service text, or, for
+// another name, neither (none).
+std::optional<TestoDescrizione> role_of(const std::optional<std::string>& path);
 
 // A text of a pair as it stands: the editor's when open, else the file's.
 struct PairedText {
@@ -79,7 +79,7 @@ struct PairedText {
 };
 
 struct Pair {
-  Role role = Role::kNeither;  // of the text asked about
+  std::optional<TestoDescrizione> role;  // of the text asked about
   PairedText asked;
   std::optional<PairedText> partner;
   std::string expected;  // when there is no partner: the file name it would have, or how texts are named

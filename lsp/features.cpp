@@ -43,8 +43,11 @@ std::string outline_name(std::string_view bytes, const RecordLetto& r) {
   std::string name = cp1252_a_utf8(field_text(bytes, r.chiave));
   if (r.campi.empty()) return name;
   name += " " + metres(r.campi[0].numero);
-  if (std::string_view(r.tipo) == "montagna" && r.campi.size() > 1) name += " to " + metres(r.campi[1].numero);
-  if (std::string_view(r.tipo) == "stazione" && r.campi.back().testo)
+  static const size_t kTunnelEnd = indice_campo(IdRecord::kMontagna, "fine");
+  const std::string_view tag = r.tipo;
+  if (tag == record_testo(IdRecord::kMontagna).nome && r.campi.size() > kTunnelEnd)
+    name += " to " + metres(r.campi[kTunnelEnd].numero);
+  if (tag == record_testo(IdRecord::kStazione).nome && r.campi.back().testo)
     name += " " + cp1252_a_utf8(field_text(bytes, r.campi.back()));
   return name;
 }
@@ -52,7 +55,7 @@ std::string outline_name(std::string_view bytes, const RecordLetto& r) {
 bool is_header(std::string_view keyword) { return keyword.starts_with('['); }
 
 // Records of the other text this close to a record's place are at the same place: one cell.
-constexpr int64_t kSamePlace = 50;
+constexpr int64_t kSamePlace = kMetriCella;
 
 std::string record_hover(const RecordTesto& r) {
   std::string m = "**" + std::string(r.parola) + "** (" + text_name(r.testo) + ", section `" + r.sezione +
@@ -206,13 +209,12 @@ std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t 
   return HoverInfo{markdown, span};
 }
 
-std::vector<CompletionEntry> completion(Role role, std::string_view before) {
+std::vector<CompletionEntry> completion(std::optional<TestoDescrizione> role, std::string_view before) {
   std::vector<CompletionEntry> items;
   if (before.find(',') != std::string_view::npos) return items;
   std::vector<std::string> sections;
   for (const RecordTesto& r : record_testi()) {
-    if (role == Role::kLine && r.testo != TestoDescrizione::kLinea) continue;
-    if (role == Role::kService && r.testo != TestoDescrizione::kServizio) continue;
+    if (role && r.testo != *role) continue;
     std::string snippet = r.parola;
     for (size_t i = 0; i < r.campi.size(); ++i) snippet += ", ${" + std::to_string(i + 1) + ":" + r.campi[i].nome + "}";
     items.push_back(

@@ -56,9 +56,10 @@ struct CompletionEntry {
   std::string snippet;        // records only: the keyword and a placeholder for each value
 };
 
-// The keywords of the records of a text of `role`, then their sections, while
-// the cursor is in a line's first field (`before` is the line up to it).
-std::vector<CompletionEntry> completion(Role role, std::string_view before);
+// The keywords of the records of a text of `role` (of both texts for none),
+// then their sections, while the cursor is in a line's first field (`before`
+// is the line up to it).
+std::vector<CompletionEntry> completion(std::optional<TestoDescrizione> role, std::string_view before);
 
 // The records of the other text at the place of the record at `offset`,
 // nearest first; none when no record that stands on the route is there.

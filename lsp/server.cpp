@@ -53,16 +53,16 @@ Server::~Server() {
   worker_.join();
 }
 
-int Server::run(std::istream& in) {
+StatoUscita Server::run(std::istream& in) {
   FrameReader reader(in);
   for (;;) {
     Frame frame = reader.next();
-    if (frame.kind == Frame::kEnd) return 1;
+    if (frame.kind == Frame::kEnd) return kUscitaFatale;
     if (frame.kind != Frame::kBody) {
       send({frame_error(frame)});
       continue;
     }
-    if (!take(read_incoming(frame.body))) return state_ == State::kShutDown ? 0 : 1;
+    if (!take(read_incoming(frame.body))) return state_ == State::kShutDown ? kUscitaPulita : kUscitaFatale;
   }
 }
 
@@ -276,7 +276,7 @@ void Server::send(const std::vector<Json>& messages) {
   out_.flush();
 }
 
-int run_lsp(std::istream& in, std::ostream& out) {
+StatoUscita run_lsp(std::istream& in, std::ostream& out) {
   give_back_large_blocks();
   Server server(out);
   return server.run(in);

@@ -23,6 +23,7 @@
 #include "lsp/documents.h"
 #include "lsp/messages.h"
 #include "lsp/protocol.h"
+#include "model/exit_status.h"
 
 namespace scenario::tools::lsp {
 
@@ -34,8 +35,8 @@ public:
   Server& operator=(const Server&) = delete;
 
   // Reads and answers messages until `exit` or the end of `in`. The exit
-  // status: 0 for an exit after shutdown, else 1.
-  int run(std::istream& in);
+  // status: clean for an exit after shutdown, else fatal.
+  StatoUscita run(std::istream& in);
 
   // Takes one message; false once it was `exit`.
   bool take(const Incoming& message);
@@ -96,6 +97,6 @@ private:
 };
 
 // Runs a server on `in` and `out`; answers its exit status.
-int run_lsp(std::istream& in, std::ostream& out);
+StatoUscita run_lsp(std::istream& in, std::ostream& out);
 
 }  // namespace scenario::tools::lsp

@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "model/numbers.h"
 #include "serve/page_files.h"
 #include "sheet/svg_writer.h"
 
@@ -40,10 +41,13 @@ std::string sheet_html(const LiveView& view) {
   return view.sheet.empty() ? "<p>No route sheet: nothing has compiled yet.</p>" : view.sheet;
 }
 
+// The page's script marks the objects within one cell of an entry's place.
+const std::string kCell = std::to_string(kMetriCella);
+
 std::string axis_attributes(const AsseFoglio& axis) {
-  return " data-x0=\"" + Svg::numero(axis.x0) + "\" data-x1=\"" + Svg::numero(axis.x1) + "\" data-length=\"" +
-         Svg::numero(axis.lunghezza) + "\" data-y0=\"" + Svg::numero(axis.y0) + "\" data-y1=\"" + Svg::numero(axis.y1) +
-         "\"";
+  return " data-cell=\"" + kCell + "\" data-x0=\"" + Svg::numero(axis.x0) + "\" data-x1=\"" + Svg::numero(axis.x1) +
+         "\" data-length=\"" + Svg::numero(axis.lunghezza) + "\" data-y0=\"" + Svg::numero(axis.y0) + "\" data-y1=\"" +
+         Svg::numero(axis.y1) + "\"";
 }
 
 // The template with each {{name}} replaced by its value, in one pass: a
@@ -105,7 +109,8 @@ std::string live_update(const LiveView& view) {
                                  {"notice", view.notice},
                                  {"sheet", sheet_html(view)},
                                  {"axis",
-                                  {{"x0", Svg::numero(a.x0)},
+                                  {{"cell", kCell},
+                                   {"x0", Svg::numero(a.x0)},
                                    {"x1", Svg::numero(a.x1)},
                                    {"length", Svg::numero(a.lunghezza)},
                                    {"y0", Svg::numero(a.y0)},

@@ -28,7 +28,6 @@ extern char** environ;
 namespace scenario::tools {
 namespace {
 
-constexpr int kFailure = 1;
 constexpr char kHost[] = "127.0.0.1";
 // A save often comes as several events (a rename, then the folder's other
 // files); the texts are read once the folder has been quiet this long.
@@ -270,7 +269,7 @@ pid_t open_in_browser(const std::string& url, std::ostream& err) {
 
 }  // namespace
 
-int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
+StatoUscita run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   const LiveTexts& texts = o.texts;
   give_back_large_blocks();
   StopSignals signals;
@@ -279,7 +278,7 @@ int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
     watch = std::make_unique<TextWatch>(std::vector<std::string>{texts.line_path, texts.service_path});
   } catch (const std::system_error& e) {
     err << "scenario-tool: " << e.what() << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   LiveHub hub;
   hub.publish(std::make_shared<const LiveView>(make_view(texts, nullptr)));
@@ -287,7 +286,7 @@ int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   const int port = bind_loopback(server, o.port);
   if (port <= 0) {
     err << "scenario-tool: cannot listen on " << kHost << ":" << o.port << ": " << bind_failure(o.port) << "\n";
-    return kFailure;
+    return kUscitaFatale;
   }
   const ServerAddress address{port, random_hex()};
   StreamSlots slots(kMostStreams, kMostStreamsPerClient);
@@ -296,12 +295,12 @@ int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   const std::string url = "http://" + std::string(kHost) + ":" + std::to_string(port) + page_path(address);
   out << "Serving the live route sheet at " << url << " (Ctrl-C stops)" << std::endl;
   const pid_t opener = o.open ? open_in_browser(url, err) : -1;
-  int status = 0;
+  StatoUscita status = kUscitaPulita;
   try {
     follow(*watch, signals, texts, hub);
   } catch (const std::system_error& e) {  // the texts' folder went for good
     err << "scenario-tool: " << e.what() << "\n";
-    status = kFailure;
+    status = kUscitaFatale;
   }
   hub.stop();
   server.stop_all();

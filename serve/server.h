@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/text_sources.h"
+#include "model/exit_status.h"
 
 namespace scenario::tools {
 
@@ -21,6 +22,6 @@ struct ServeOptions {
 // user who started the server, and whom they give the address, can see it.
 // Exit status: 0 stopped by a signal, 1 the texts' folders cannot be
 // watched (at the start, or once one is gone) or the port cannot be had.
-int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err);
+StatoUscita run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace scenario::tools

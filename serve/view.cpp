@@ -3,7 +3,9 @@
 #include "analysis/binary_readers.h"
 #include "analysis/input_file.h"
 #include "analysis/record_places.h"
+#include "lint/drive_checks.h"
 #include "lint/report.h"
+#include "sheet/drive_profile.h"
 
 namespace scenario::tools {
 namespace {
@@ -32,11 +34,11 @@ std::optional<int64_t> metres_of(const Analysis& a, const Finding& f) {
   return place->from;
 }
 
-std::vector<LiveEntry> entries_of(const Analysis& a) {
+std::vector<LiveEntry> entries_of(const Analysis& a, const AnalysisDrive& drive) {
   std::vector<LiveEntry> out;
   for (const Diagnostic& d : diagnose(a))
     out.push_back({true, d.file, d.line, d.column, error_headline(d), d.source_line, d.caret, d.position});
-  for (const Finding& f : run_checks(a)) {
+  for (const Finding& f : run_checks(a, drive)) {
     const Severity severity = lint_check(f.check).severity;
     if (severity == Severity::kOff) continue;
     const ReportedFinding r = report_finding(a, f, severity);
@@ -78,14 +80,21 @@ LiveView compiled_view(const LiveTexts& texts, const LiveView* previous) {
   request.trace = true;
   request.binaries = true;
   const Analysis a = analyse(std::move(request));
+  // One drive for the drive's checks and for the sheet's speed band.
+  const AnalysisDrive drive = drive_analysis(a);
   LiveView view;
   view.version = previous ? previous->version + 1 : 1;
-  view.entries = entries_of(a);
+  view.entries = entries_of(a, drive);
   view.notice = fatal_message(a);
   if (a.outcome.fine != EsitoCompilazione::kScritto) return view;
+  SheetOptions options;
+  if (drive.report)
+    add_drive_profile(options, *drive.report);
+  else
+    add_no_drive_profile(options, drive.why_not);
   try {
     const RunState s = compiled_scenario(a);
-    view.sheet = without_declaration(disegna_foglio(s));
+    view.sheet = without_declaration(disegna_foglio(s, options));
     view.summary = riassunto_foglio(s);
     view.axis = asse_foglio(s);
   } catch (const DecodeError& e) {

@@ -262,6 +262,7 @@ RouteFacts route_facts(const RunState& s, const SheetOptions& options) {
   f.permitted = permitted_of(f);
   f.curvature = curvature_of(s.planimetria, f.length);
   f.drive_profile = options.drive_profile;
+  if (f.drive_profile.empty()) f.no_drive_profile = options.no_drive_profile;
   f.plan_not_numbers = not_numbers(s.planimetria);
   return f;
 }

@@ -30,8 +30,9 @@ struct SheetOptions {
   double one_page_up_to = 80000;
   double page_metres = 50000;
   // The speed of a drive over the route, drawn under the permitted speed
-  // when given.
+  // when given; without one, why there is none (one line, said on the sheet).
   std::vector<SpeedSample> drive_profile;
+  std::string no_drive_profile;
   size_t plan_not_numbers = 0;  // plan points holding a NaN or an infinity: left out of the map
 };
 
@@ -87,6 +88,7 @@ struct RouteFacts {
   std::vector<Stretch> adhesion;   // as stored
   std::vector<Stretch> curvature;  // signed radius in metres (left turns positive); straight left out
   std::vector<SpeedSample> drive_profile;
+  std::string no_drive_profile;
   size_t plan_not_numbers = 0;  // plan points holding a NaN or an infinity: left out of the map
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/cp1252.h"
+#include "model/numbers.h"
 #include "sheet/page_drawer.h"
 
 namespace scenario {
@@ -52,15 +53,17 @@ std::vector<PageRange> pages_of(const RouteFacts& f, const SheetOptions& o) {
   return pages;
 }
 
+constexpr double kCell = kMetriCella;  // m
+
 // The elevation at each cell boundary from 0 m, from the gradients.
 std::vector<double> heights_of(const RouteFacts& f) {
-  std::vector<double> h(size_t(std::ceil(f.length / 50)) + 1, 0.0);
+  std::vector<double> h(size_t(std::ceil(f.length / kCell)) + 1, 0.0);
   size_t k = 0;
   for (size_t i = 1; i < h.size(); ++i) {
-    const double from = double(i - 1) * 50;
+    const double from = double(i - 1) * kCell;
     while (k < f.gradients.size() && f.gradients[k].to <= from) ++k;
     const bool in = k < f.gradients.size() && f.gradients[k].from <= from;
-    h[i] = h[i - 1] + (in ? f.gradients[k].value : 0) * std::min(50.0, f.length - from) / 1000;
+    h[i] = h[i - 1] + (in ? f.gradients[k].value : 0) * std::min(kCell, f.length - from) / 1000;
   }
   return h;
 }
@@ -190,7 +193,7 @@ void PageDrawer::axis() {
 
 void PageDrawer::elevation() {
   const std::vector<double> h = heights_of(f_);
-  const size_t a = size_t(r_.from / 50), b = std::min(h.size() - 1, size_t(std::ceil(r_.to / 50)));
+  const size_t a = size_t(r_.from / kCell), b = std::min(h.size() - 1, size_t(std::ceil(r_.to / kCell)));
   const auto [lo_it, hi_it] = std::minmax_element(h.begin() + long(a), h.begin() + long(b) + 1);
   const double step = nice_step(std::max(2.0, (*hi_it - *lo_it) / 4));
   const double lo = std::floor(*lo_it / step) * step, hi = std::max(lo + step, std::ceil(*hi_it / step) * step);
@@ -202,7 +205,7 @@ void PageDrawer::elevation() {
   }
   std::string points;
   for (size_t i = a; i <= b; ++i)
-    points += Svg::numero(x_of(std::min(double(i) * 50, f_.length))) + "," + Svg::numero(y_of(h[i])) + " ";
+    points += Svg::numero(x_of(std::min(double(i) * kCell, f_.length))) + "," + Svg::numero(y_of(h[i])) + " ";
   svg_.polilinea(points, "class=\"elevation\" stroke=\"#6d4c41\" stroke-width=\"1.4\"");
   gradients();
 }
@@ -257,6 +260,9 @@ void PageDrawer::speeds() {
     for (const SpeedSample& p : f_.drive_profile)
       if (shows(p.metres)) points += Svg::numero(x_of(p.metres)) + "," + Svg::numero(y_of(p.kmh)) + " ";
     svg_.polilinea(points, "class=\"drive-profile\" stroke=\"#8e24aa\" stroke-width=\"1.2\"");
+  } else if (!f_.no_drive_profile.empty()) {
+    text(kRight, kSpeedTop - 6, "no drive-through speed: " + f_.no_drive_profile, kLabel, Anchor::kEnd,
+         "class=\"no-drive-profile\" fill=\"#8e24aa\"");
   }
   svg_.polilinea(steps(f_.permitted, y_of), "class=\"permitted-speed\" stroke=\"#1565c0\" stroke-width=\"2\"");
 }

@@ -17,7 +17,7 @@ function point(li) {
   if (!svg || li.dataset.m === undefined) return;
   const m = Number(li.dataset.m), a = sheet.dataset;
   svg.querySelectorAll('g[data-m]').forEach(g => {
-    if (Math.abs(Number(g.dataset.m) - m) <= 50) g.classList.add('hl');
+    if (Math.abs(Number(g.dataset.m) - m) <= Number(a.cell)) g.classList.add('hl');
   });
   const x = String(Number(a.x0) + m / Number(a.length) * (Number(a.x1) - Number(a.x0)));
   const line = document.createElementNS('http://www.w3.org/2000/svg', 'line');
@@ -33,7 +33,7 @@ function apply(view) {
   document.getElementById('summary').textContent = view.summary;
   document.getElementById('notice').textContent = view.notice;
   sheet.innerHTML = view.sheet;
-  for (const k of ['x0', 'x1', 'length', 'y0', 'y1']) sheet.dataset[k] = view.axis[k];
+  for (const k of ['cell', 'x0', 'x1', 'length', 'y0', 'y1']) sheet.dataset[k] = view.axis[k];
   list.innerHTML = view.diagnostics;
   document.body.dataset.version = String(shown);
   point(chosen === null ? null : list.querySelector(`li[data-key="${CSS.escape(chosen)}"]`));

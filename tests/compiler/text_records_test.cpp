@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "analysis/analysis.h"
 #include "support/tool_harness.h"
@@ -102,6 +103,17 @@ TEST(TextRecords, KeywordsAreRecognisedByTheirWordsWithTheirCaseRules) {
     VariantiTrovate v = riconosci(record_testo(c.id), c.campo);
     EXPECT_EQ(std::vector<uint8_t>(v.begin(), v.end()), c.varianti) << c.campo;
   }
+}
+
+// A value is found by its name where the parsers read it; a name the record
+// lacks is a fault of the caller, not a value at some other place.
+TEST(TextRecords, FindsAValueByItsName) {
+  EXPECT_EQ(indice_campo(IdRecord::kStazione, "posizione"), 0u);
+  EXPECT_EQ(indice_campo(IdRecord::kStazione, "ore"), 13u);
+  EXPECT_EQ(indice_campo(IdRecord::kIndicatoriVMax, "strisced"), 8u);
+  EXPECT_EQ(indice_campo(IdRecord::kOrologio, "secondi"), 2u);
+  EXPECT_THROW(indice_campo(IdRecord::kStazione, "pendenza"), std::logic_error);
+  EXPECT_THROW(indice_campo(IdRecord::kSegnale, ""), std::logic_error);
 }
 
 }  // namespace

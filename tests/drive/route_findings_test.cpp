@@ -188,5 +188,21 @@ TEST(DriveRoutes, SettingsOutsideTheirRangeAreRefused) {
   EXPECT_THROW(drive_scenario(s, TrainProfile{}, {.dwell_s = -1}), DriveError);
 }
 
+// Files read back from a folder may hold any length or station position: one
+// beyond the route limit is refused, not walked metre by metre into memory.
+TEST(DriveRoutes, ARouteBeyondTheRouteLimitIsRefused) {
+  for (auto [length, station] : {std::pair{2'000'000'000, 1000}, {73500, 2'000'000'000}}) {
+    RunState s = test::compiled_built_in();
+    s.servizio[kVocePercorso].fine = length;
+    s.servizio[1].posizione = station;
+    try {
+      drive_scenario(s, TrainProfile{});
+      ADD_FAILURE() << length << " " << station;
+    } catch (const DriveError& e) {
+      EXPECT_NE(std::string(e.what()).find("beyond the 1000000 m a route may take"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scenario::drive

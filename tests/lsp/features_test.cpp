@@ -134,7 +134,7 @@ TEST_F(LspFeatures, TheRecordsOfTheOtherTextAtTheSamePlaceComeNearestFirst) {
 }
 
 TEST_F(LspFeatures, CompletionOffersTheRecordsOfTheTextThenItsSections) {
-  const std::vector<lsp::CompletionEntry> line = lsp::completion(lsp::Role::kLine, "pe");
+  const std::vector<lsp::CompletionEntry> line = lsp::completion(TestoDescrizione::kLinea, "pe");
   ASSERT_FALSE(line.empty());
   EXPECT_EQ(line.front().label, "lunghezza percorso");
   EXPECT_EQ(line.front().kind, lsp::CompletionEntry::kRecord);
@@ -144,7 +144,7 @@ TEST_F(LspFeatures, CompletionOffersTheRecordsOfTheTextThenItsSections) {
   EXPECT_EQ(line.back().kind, lsp::CompletionEntry::kSection);
   for (const lsp::CompletionEntry& e : line) EXPECT_NE(e.label, "stazione") << "a service record in a line text";
   // Past the keyword, nothing.
-  EXPECT_TRUE(lsp::completion(lsp::Role::kService, "velocita, 10").empty());
+  EXPECT_TRUE(lsp::completion(TestoDescrizione::kServizio, "velocita, 10").empty());
 }
 
 }  // namespace

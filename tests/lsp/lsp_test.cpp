@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -21,6 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "support/flushed_writes.h"
 #include "support/temp_folder.h"
 #include "support/tool_harness.h"
 #include "lsp/messages.h"
@@ -143,49 +142,22 @@ TEST(LspFrames, TellsRequestsNotificationsAndRepliesApart) {
   }
 }
 
-// What the server writes, as its client reads it: the bytes of each flush.
-// The server flushes once it has written what belongs together (an answer,
-// or the diagnostics of the texts of one compile).
-class Received : public std::streambuf {
-public:
-  // The frames flushed since the last call, once `enough` holds for them.
-  template <class Enough>
-  std::vector<Json> frames(Enough enough) {
-    std::unique_lock lock(mutex_);
-    std::vector<Json> got;
-    const bool arrived = flushed_.wait_for(lock, std::chrono::minutes(2), [&] {
-      got.clear();
-      for (const Frame& f : frames_of(flushed_bytes_)) got.push_back(Json::parse(f.body));
-      return enough(got);
-    });
-    EXPECT_TRUE(arrived) << "the server never wrote what the client waits for";
-    flushed_bytes_.clear();
-    return got;
-  }
-
-protected:
-  int overflow(int c) override {
-    if (c != traits_type::eof()) pending_ += char(c);
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    pending_.append(s, size_t(n));
-    return n;
-  }
-  int sync() override {
-    std::lock_guard lock(mutex_);
-    flushed_bytes_ += pending_;
-    pending_.clear();
-    flushed_.notify_all();
-    return 0;
-  }
-
-private:
-  std::string pending_;  // written by the server, under its own lock
-  std::mutex mutex_;
-  std::condition_variable flushed_;
-  std::string flushed_bytes_;
-};
+// What the server wrote since the last call, as frames, once `enough` holds for them.
+template <class Enough>
+std::vector<Json> frames(FlushedWrites& writes, Enough enough) {
+  std::vector<Json> got;
+  auto parsed = [&](const std::vector<std::string>& flushes) {
+    got.clear();
+    std::string bytes;
+    for (const std::string& f : flushes) bytes += f;
+    for (const Frame& f : frames_of(bytes)) got.push_back(Json::parse(f.body));
+    return enough(got);
+  };
+  std::vector<std::string> taken;
+  EXPECT_TRUE(writes.take(parsed, taken, std::chrono::minutes(2)))
+      << "the server never wrote what the client waits for";
+  return got;
+}
 
 // A server in the test process, talked to as its client: each message is
 // taken, and what the server wrote comes back. A text opened, changed or
@@ -199,7 +171,7 @@ public:
     const bool more = server_.take(tools::lsp::read_incoming(message.dump()));
     if (!more) ended_ = true;
     const std::optional<Json> compiled = compiled_text(message);
-    std::vector<Json> written = received_.frames([&](const std::vector<Json>& got) {
+    std::vector<Json> written = frames(received_, [&](const std::vector<Json>& got) {
       if (!compiled) return true;
       return std::any_of(got.begin(), got.end(), [&](const Json& m) {
         if (m.value("method", "") == "window/logMessage") return true;
@@ -256,7 +228,7 @@ private:
     if (message["method"] == "shutdown") running_ = false;
   }
 
-  Received received_;
+  FlushedWrites received_;
   std::ostream out_{&received_};
   tools::lsp::Server server_{out_};
   int id_ = 0;

@@ -29,6 +29,8 @@ TEST_F(LiveViewTest, DrawsTheSheetThatTheSheetCommandDraws) {
   const std::string drawn = dir_.read("sheet.svg");
   const LiveView v = view();
   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + v.sheet, drawn);
+  // The drive that found the warning below is the one drawn, as the sheet command drives it.
+  EXPECT_NE(v.sheet.find("class=\"drive-profile\""), std::string::npos);
   EXPECT_EQ(v.summary, "route 73500 m \xC2\xB7 10 stations \xC2\xB7 25 signals \xC2\xB7 scenario codes 30208 / 2229");
   EXPECT_EQ(v.notice, "");
   EXPECT_EQ(v.version, 1u);
@@ -66,6 +68,8 @@ TEST_F(LiveViewTest, ListsErrorsThenWarningsWithTheirPlacesAndMetres) {
                               "[-Wspeed-step]",
                               "velocita,    1000,   123", "                     ^", 1000});
   EXPECT_FALSE(v.sheet.empty()) << "a text with errors still shows what was compiled";
+  EXPECT_EQ(v.sheet.find("class=\"drive-profile\""), std::string::npos);
+  EXPECT_NE(v.sheet.find(">no drive-through speed: the compile recorded errors</text>"), std::string::npos);
 }
 
 TEST_F(LiveViewTest, DrawsNoSheetWhenTheCompileWouldWriteNoFiles) {
@@ -158,6 +162,7 @@ TEST(LivePage, UpdateIsOneLineOfJson) {
   EXPECT_EQ(j["version"], 3);
   EXPECT_EQ(j["notice"], "line one\nline two");
   EXPECT_EQ(j["sheet"], "<p>No route sheet: nothing has compiled yet.</p>");
+  EXPECT_EQ(j["axis"]["cell"], "50") << "the page marks the objects within one cell of a place";
   EXPECT_EQ(j["diagnostics"],
             "<li class=\"warning\" data-key=\"a.txt:1:1 warning: w [-Wx]\"><span class=\"where\">a.txt:1:1</span>: "
             "<span class=\"what\">warning: w [-Wx]</span><pre>x\n^</pre></li>\n");

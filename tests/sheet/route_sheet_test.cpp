@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -72,7 +74,7 @@ TEST_F(RouteSheet, DrawsEveryObjectOfTheBuiltInScenarioOnce) {
   // km axis ends at the route's end, marked; a legend.
   EXPECT_EQ(count(svg, "class=\"permitted-speed\""), 1);
   EXPECT_EQ(count(svg, "class=\"timetable-speed\""), 1);
-  EXPECT_EQ(count(svg, "class=\"drive-profile\""), 0);
+  EXPECT_EQ(count(svg, "class=\"drive-profile\""), 1);
   for (const char* text : {">speed (km/h)</text>", ">gradient (\xE2\x80\xB0)</text>", ">70 km</text>",
                            ">end 73.5 km</text>", ">legend</text>", ">route sheet</text>"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
@@ -296,6 +298,102 @@ TEST(RouteSheetDrive, DrawsADriveProfileUnderThePermittedSpeed) {
   ASSERT_NE(drive, std::string::npos);
   EXPECT_LT(drive, permitted);
   EXPECT_NE(svg.find(">drive-through speed</text>"), std::string::npos);
+}
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// The points of the polyline of class `name`; none without one.
+std::vector<Point> polyline(const std::string& svg, const std::string& name) {
+  const size_t at = svg.find("class=\"" + name + "\"");
+  if (at == std::string::npos) return {};
+  const size_t open = svg.rfind("points=\"", at) + 8;
+  std::istringstream in(svg.substr(open, svg.find('"', open) - open));
+  std::vector<Point> out;
+  Point p;
+  char comma = 0;
+  while (in >> p.x >> comma >> p.y) out.push_back(p);
+  return out;
+}
+
+// The highest the step line `line` stands at `x` (the least y); none where it
+// does not reach.
+std::optional<double> top_at(const std::vector<Point>& line, double x) {
+  std::optional<double> y;
+  for (size_t k = 0; k + 1 < line.size(); ++k)
+    if (std::min(line[k].x, line[k + 1].x) <= x + 0.01 && x - 0.01 <= std::max(line[k].x, line[k + 1].x))
+      y = std::min(y.value_or(1e9), std::min(line[k].y, line[k + 1].y));
+  return y;
+}
+
+// The sheet command drives the built-in train over the scenario it draws:
+// the run never rises above the permitted speed drawn, and stands at every
+// timed station. With the boards' speed a, the train keeps that speed too.
+TEST_F(RouteSheet, DrawsTheDriveOfTheBuiltInScenarioUnderThePermittedSpeed) {
+  dir_.write("line.txt", built_in_line_text());
+  dir_.write("service.txt", built_in_service_text());
+  const nlohmann::json driven = run_tool({"drive", "line.txt", "service.txt", "--json"}).json();
+  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  for (const std::vector<std::string>& board_speed : {std::vector<std::string>{}, {"--board-speed", "a"}}) {
+    std::vector<std::string> args = {"sheet", ".", "-o", "sheet.svg"};
+    args.insert(args.end(), board_speed.begin(), board_speed.end());
+    const ToolRun drawn = run_tool_args(args);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(drawn.err, "");
+    const std::string svg = dir_.read("sheet.svg");
+    EXPECT_EQ(count(svg, ">drive-through speed</text>"), 1);
+    const std::vector<Point> run = polyline(svg, "drive-profile"), permitted = polyline(svg, "permitted-speed");
+    if (board_speed.empty()) {
+      EXPECT_EQ(run.size(), driven["samples"].size());
+    }
+    ASSERT_GT(run.size(), 1000u);
+    // x: the kilometre axis from 150 (0 m) to 1560 (73,500 m); y: the speed band's foot at 636 is 0 km/h.
+    auto x_of = [](double metres) { return 150 + metres / 73500 * 1410; };
+    size_t compared = 0;
+    for (const Point& p : run) {
+      EXPECT_LE(p.y, 636.001);
+      if (const std::optional<double> top = top_at(permitted, p.x)) {
+        EXPECT_GE(p.y, *top - 0.05) << "at x " << p.x;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, run.size() * 9 / 10);
+    size_t timed = 0;
+    for (const nlohmann::json& station : driven["stations"]) {
+      if (station["scheduled"].is_null()) continue;
+      ++timed;
+      const double x = x_of(station["position"].get<double>());
+      EXPECT_TRUE(
+          std::any_of(run.begin(), run.end(), [&](const Point& p) { return std::abs(p.x - x) < 0.05 && p.y > 635.99; }))
+          << "the train stands at the station at " << station["position"];
+    }
+    EXPECT_GE(timed, 2u);
+  }
+}
+
+// Where the drive cannot run, the sheet is drawn without it and says why in
+// one line; a train profile the drive cannot take is refused by name.
+TEST_F(RouteSheet, SaysWhyItDrawsNoDriveAndRefusesABadTrainProfile) {
+  // A braked mass beyond the braking model's range: the compiler keeps it, the drive refuses it.
+  dir_.write("line.txt", built_in_line_text());
+  dir_.write("service.txt",
+             edited(built_in_service_text(), "percentuale massa frenata,    120", "percentuale massa frenata,    400"));
+  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  const ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const std::string svg = dir_.read("sheet.svg");
+  EXPECT_EQ(count(svg, "class=\"drive-profile\""), 0);
+  EXPECT_EQ(count(svg, ">drive-through speed</text>"), 0);
+  EXPECT_EQ(count(svg, "class=\"no-drive-profile\""), 1);
+  EXPECT_NE(svg.find(">no drive-through speed: the scenario cannot be driven: "), std::string::npos);
+
+  dir_.write("train.json", R"({"power_kW": 50})");
+  std::filesystem::remove(dir_.path() / "sheet.svg");
+  const ToolRun refused = run_tool({"sheet", ".", "-o", "sheet.svg", "--train-profile", "train.json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "scenario-tool: train.json: train profile: power_kW 50 is outside its range 100 to 20000\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "sheet.svg"));
 }
 
 // A name too long for the page's width is drawn smaller and cut short; the

@@ -40,6 +40,10 @@ try {
   for (const name of ['Valmora', 'Bivio Santa Ferla', 'Dorvane'])
     assert.ok(await page.locator('#sheet svg g.station text', { hasText: name }).count() >= 1, name);
   assert.equal(await page.locator('#summary').textContent(), summary);
+  // The drive behind that diagnostic, drawn in the speed band with its legend entry.
+  assert.equal(await page.locator('#sheet svg polyline.drive-profile').count(), 1);
+  assert.ok((await page.locator('#sheet svg polyline.drive-profile').getAttribute('points')).split(' ').length > 1000);
+  assert.equal(await page.locator('#sheet svg text', { hasText: 'drive-through speed' }).count(), 1);
   assert.equal(await page.locator('#diagnostics li').count(), 1);
   assert.match(await page.locator('#diagnostics li.warning').innerText(),
                /_linea\.txt:58:19: warning: speed reduction to 105 km\/h at 57400 m .*\[-Wreduction-unreachable\]/);
