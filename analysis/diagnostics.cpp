@@ -86,7 +86,13 @@ std::vector<Diagnostic> diagnose(const Analysis& analysis) {
     } else {
       d.message = message_of(e);
       if (located.span) point_at(d, *text.bytes, located.span->begin);
-      note_where_reading_stopped(d, located, *text.bytes);
+      // The reading stopped at the first error only; later ones were found
+      // by reading on.
+      if (!located.following) note_where_reading_stopped(d, located, *text.bytes);
+    }
+    if (located.following) {
+      d.following = true;
+      d.message += " (found after the first error)";
     }
     out.push_back(std::move(d));
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "support/tool_harness.h"
 #include "drive/options.h"
@@ -271,6 +272,46 @@ TEST_F(Lint, CompileErrorsComeFirstAsCompileReportsThem) {
   ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
   EXPECT_EQ(lint.status, 2);
   EXPECT_EQ(lint.out, compile.err);
+}
+
+// Three independent errors in a small route of its own: compile and lint
+// report all three, the third marked as found after the first (the second is
+// the compiler's own: a gradient beyond the route does not stop the service
+// text), in text, JSON and SARIF alike.
+TEST_F(Lint, EveryErrorOfATextIsReportedInOnePass) {
+  auto fixture = [](const std::string& name) {
+    std::ifstream in(std::string(SCENARIO_TEST_DATA) + "/valdoro/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string line = edited(fixture("line.txt"), "pendenza,   5000", "pendenza,   20000");
+  std::string service = edited(fixture("service.txt"), "stazione,    3500", "stazione,    3525");
+  service = edited(service, "stazione,    7000", "stazione,    7010");
+  write_texts(line, service);
+
+  ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  EXPECT_EQ(compile.status, 2);
+  EXPECT_NE(compile.err.find("line.txt:16:13: error 15: record position beyond the end of the route (at 20000 m)\n"),
+            std::string::npos)
+      << compile.err;
+  EXPECT_NE(compile.err.find("service.txt:14:14: error 8: station position not a multiple of 50 m (at 3525 m)\n"),
+            std::string::npos);
+  EXPECT_NE(compile.err.find("service.txt:15:14: error 8: station position not a multiple of 50 m (at 7010 m) "
+                             "(found after the first error)\n"),
+            std::string::npos);
+  EXPECT_EQ(run_tool({"lint", "line.txt", "service.txt"}).out, compile.err);
+
+  nlohmann::json errors = run_tool({"lint", "line.txt", "service.txt", "--format", "json"}).json()["errors"];
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_FALSE(errors[1].contains("following"));
+  EXPECT_EQ(errors[2]["following"], true);
+  EXPECT_EQ(errors[2]["line"], 15);
+
+  nlohmann::json results =
+      run_tool({"lint", "line.txt", "service.txt", "--format", "sarif"}).json()["runs"][0]["results"];
+  std::vector<int> error_lines;
+  for (const nlohmann::json& r : results)
+    if (r["level"] == "error") error_lines.push_back(r["locations"][0]["physicalLocation"]["region"]["startLine"]);
+  EXPECT_EQ(error_lines, (std::vector<int>{16, 14, 15}));
 }
 
 TEST_F(Lint, FatalEndsAndUnreadableInputsExitOne) {
