@@ -79,6 +79,7 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string service = escaped(texts.service_path);
   const std::string summary = escaped(view.summary);
   const std::string notice = escaped(view.notice);
+  const std::string partial = escaped(view.partial);
   const std::string axis = axis_attributes(view.axis);
   const std::string sheet = sheet_html(view);
   const std::string list = list_html(view);
@@ -89,6 +90,7 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
       {"version", version},
       {"summary", summary},
       {"notice", notice},
+      {"partial", partial},
       {"axis", axis},
       {"sheet", sheet},
       {"diagnostics", list},
@@ -103,6 +105,7 @@ std::string live_update(const LiveView& view) {
   const nlohmann::json update = {{"version", view.version},
                                  {"summary", view.summary},
                                  {"notice", view.notice},
+                                 {"partial", view.partial},
                                  {"sheet", sheet_html(view)},
                                  {"axis",
                                   {{"x0", Svg::numero(a.x0)},

@@ -36,6 +36,7 @@ struct LiveView {
   AsseFoglio axis;
   std::vector<LiveEntry> entries;
   std::string notice;  // why the view is not of the texts as they are now; empty when it is
+  std::string partial;  // where the reading stopped, when the sheet shows only what came before; else empty
 };
 
 // Reads, compiles and checks the texts. `previous` (none at the start) is
