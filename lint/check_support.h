@@ -28,12 +28,21 @@ inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLet
 inline std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 inline std::string kmh(int64_t v) { return std::to_string(v) + " km/h"; }
 
+// Whether a text that is there holds no header [generale]: the reader then
+// reads none of it (one finding of missing-general-header, not one per line).
+bool lacks_general_header(const Analysis& a, TestoDescrizione text);
+
 // Values as the compiler stores them.
 void value_wraps(const Analysis& a, Findings& out);
 void speed_step(const Analysis& a, Findings& out);
 void position_step(const Analysis& a, Findings& out);
 void ignored_record(const Analysis& a, Findings& out);
 void late_general_record(const Analysis& a, Findings& out);
+void missing_general_header(const Analysis& a, Findings& out);
+void fraction_dropped(const Analysis& a, Findings& out);
+void position_order(const Analysis& a, Findings& out);
+void span_reversed(const Analysis& a, Findings& out);
+void first_not_at_zero(const Analysis& a, Findings& out);
 
 // Railway sense.
 void speed_above_board(const Analysis& a, Findings& out);

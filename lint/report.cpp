@@ -111,13 +111,15 @@ std::string finding_headline(const ReportedFinding& r) {
          lint_check(r.finding->check).name + "]";
 }
 
+void print_finding(std::ostream& out, const ReportedFinding& r) {
+  out << r.where.file << ":" << *r.where.line << ":" << *r.where.column << ": " << finding_headline(r) << "\n"
+      << r.where.source_line << "\n"
+      << r.where.caret << "\n";
+}
+
 void print_text(std::ostream& out, const LintReport& report) {
   for (const Diagnostic& d : report.errors) print_diagnostic(out, d);
-  for (const ReportedFinding& r : report.findings) {
-    out << r.where.file << ":" << *r.where.line << ":" << *r.where.column << ": " << finding_headline(r) << "\n"
-        << r.where.source_line << "\n"
-        << r.where.caret << "\n";
-  }
+  for (const ReportedFinding& r : report.findings) print_finding(out, r);
   if (!report.fatal.empty()) out << "scenario-tool: " << report.fatal << "\n";
 }
 
