@@ -86,8 +86,8 @@ constexpr std::array kChecks = {
               "at the first field, instead of once per record.",
               missing_general_header, true},
     LintCheck{Check::kFractionDropped, "fraction-dropped", Severity::kWarning,
-              "A number written with a fraction or other characters after its digits (6.5, 12m): the compiler "
-              "reads the digits and drops the rest, so 6.5 is read as 6.",
+              "A number written with a fraction (6.5): the compiler reads the digits before the point and drops "
+              "the rest, so 6.5 is read as 6.",
               fraction_dropped, true},
     LintCheck{Check::kPositionOrder, "position-order", Severity::kWarning,
               "A record whose position is before the position of the record of its kind above it (gradients, "

@@ -85,10 +85,13 @@ void fraction_dropped(const Analysis& a, Findings& out) {
       const std::string_view written = field_text(a, r, f);
       size_t digits = written.starts_with('-') || written.starts_with('+') ? 1 : 0;
       while (digits < written.size() && written[digits] >= '0' && written[digits] <= '9') ++digits;
-      if (digits == written.size()) continue;
+      // A fraction after at least one digit ("AC" is a word the code field reads as 0).
+      const std::string_view rest = written.substr(digits);
+      if (digits == 0 || !rest.starts_with('.') || rest.find_first_of("123456789") == std::string_view::npos)
+        continue;
       add(out, Check::kFractionDropped, r, f,
           "'" + std::string(written) + "' is read as " + std::to_string(f.numero) + ": the compiler reads the digits "
-          "and drops '" + std::string(written.substr(digits)) + "'");
+          "and drops '" + std::string(rest) + "'");
     }
 }
 
