@@ -28,6 +28,9 @@ inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLet
 inline std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 inline std::string kmh(int64_t v) { return std::to_string(v) + " km/h"; }
 
+// Edit distance with adjacent transpositions, letters compared ignoring case.
+size_t distance(std::string_view x, std::string_view y);
+
 // Whether a text that is there holds no header [generale]: the reader then
 // reads none of it (one finding of missing-general-header, not one per line).
 bool lacks_general_header(const Analysis& a, TestoDescrizione text);

@@ -4,6 +4,7 @@
 
 #include "analysis/source_map.h"
 #include "compiler/field_reader.h"
+#include "model/errors.h"
 #include "lint/check_support.h"
 
 namespace scenario::tools::lint {
@@ -27,15 +28,15 @@ ByteSpan first_field(std::string_view text) {
   return {begin, end};
 }
 
-// A line that holds the header's letters with blanks or case of its own, as
-// "[ generale ]"; none when there is none.
+// A line that holds the header with blanks of its own or misspelt, as
+// "[ generale ]" or "[generali]"; none when there is none.
 std::optional<ByteSpan> near_general_header(std::string_view text) {
   for (size_t begin = 0; begin < text.size();) {
     const size_t end = std::min(text.find_first_of("\r\n", begin), text.size());
     std::string squeezed;
     for (char c : text.substr(begin, end - begin))
       if (c != ' ' && c != '\t') squeezed += c;
-    if (contiene(squeezed, kSezioneGenerale)) {
+    if (contiene(squeezed, kSezioneGenerale) || (squeezed.starts_with('[') && distance(squeezed, kSezioneGenerale) <= 2)) {
       const size_t first = text.find_first_not_of(" \t", begin);
       size_t last = end;
       while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
@@ -63,6 +64,11 @@ bool lacks_general_header(const Analysis& a, TestoDescrizione text) {
 void missing_general_header(const Analysis& a, Findings& out) {
   for (TestoDescrizione text : {TestoDescrizione::kLinea, TestoDescrizione::kServizio}) {
     if (!lacks_general_header(a, text)) continue;
+    // Error 102 says it of the line text already.
+    if (text == TestoDescrizione::kLinea && std::any_of(a.errors.begin(), a.errors.end(), [](const LocatedError& e) {
+          return e.record.numero == numero(Errore::SenzaSezioneGenerale);
+        }))
+      continue;
     const std::string& bytes = *a.text(text).bytes;
     const std::string lost = std::string(": the reader looks for '") + kSezioneGenerale +
                              "' and reads nothing before it, so nothing of " + text_words(text) + " is read";

@@ -178,7 +178,8 @@ bool first_on_its_line(std::string_view text, size_t at) {
   return at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
 }
 
-// Edit distance with adjacent transpositions, letters compared ignoring case.
+}  // namespace
+
 size_t distance(std::string_view x, std::string_view y) {
   const auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
   std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
@@ -193,6 +194,8 @@ size_t distance(std::string_view x, std::string_view y) {
     }
   return d[x.size()][y.size()];
 }
+
+namespace {
 
 // The record of `text` outside the general section that `word` starts, or none.
 const RecordTesto* record_named(std::string_view word, TestoDescrizione text) {

@@ -142,7 +142,8 @@ TEST_F(Diagnostics, PointAtTheFaultyFieldOnStandardErrorAndInTheJson) {
     dir_.write("line.txt", line);
     dir_.write("service.txt", service);
 
-    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json"});
+    // The errors alone: warnings have their own tests (lint/lost_input_test.cpp).
+    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json", "-w"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.diagnostic);
     nlohmann::json report = run.json();

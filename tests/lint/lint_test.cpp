@@ -96,11 +96,16 @@ const std::vector<LintCase>& lint_cases() {
        "service.txt:5:14: warning: clock hours 24 outside 0 to 23 [-Wclock-range]\n"
        "orologio,    24               37            30 \n"
        "             ^\n"},
-      {"ignored-record", Text::kService, "[codici]\r\n", "[codici]\r\nabatimento, 100, AC\r\n",
-       "[codici]\r\nabbattimento, 100, AC\r\n",
-       "service.txt:60:1: warning: 'abatimento' is not a record the compiler knows here: the line is skipped "
-       "[-Wignored-record]\n"
+      {"ignored-record", Text::kService, "abbattimento,       0,   270\r\n",
+       "abbattimento,       0,   270\r\nabatimento, 100, AC\r\n", "abbattimento,       0,   270\r\nabbattimento, 100, AC\r\n",
+       "service.txt:61:1: warning: 'abatimento' is not a record the compiler knows here (did you mean "
+       "'abbattimento'?): the line is skipped [-Wignored-record]\n"
        "abatimento, 100, AC\n"
+       "^\n"},
+      {"ignored-record", Text::kLine, "[curve]\r\n", "\r\n", "[curve]\r\n",
+       "line.txt:11:1: warning: 'curvas1' is a curva record inside the general section, which lasts to the next "
+       "section header (is [curve] missing?): the line is skipped, and the 9 after it [-Wignored-record]\n"
+       "curvas1,  2500,  600\n"
        "^\n"},
       {"ignored-record", Text::kService, "velocita,    1000,   125", "velocita,    1000,   125, 130",
        "velocita,    1000,   125 ",
@@ -113,6 +118,33 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wlate-general-record]\n"
        "sfondo uno, 3\n"
        "^\n"},
+      {"missing-general-header", Text::kService, "[generale]\r\n", "[ generale ]\r\n", "[Generale]\r\n",
+       "service.txt:1:1: warning: '[ generale ]' is not the header '[generale]': the reader looks for "
+       "'[generale]' and reads nothing before it, so nothing of the service text is read "
+       "[-Wmissing-general-header]\n"
+       "[ generale ]\n"
+       "^\n"},
+      {"fraction-dropped", Text::kLine, "pendenza,  3000,   5", "pendenza,  3000,   5.5", "pendenza,  3000,   5.0",
+       "line.txt:23:20: warning: '5.5' is read as 5: the compiler reads the digits and drops '.5' "
+       "[-Wfraction-dropped]\n"
+       "pendenza,  3000,   5.5\n"
+       "                   ^\n"},
+      {"position-order", Text::kLine, "pendenza,  5300,   0", "pendenza,  2300,   0", "pendenza,  3300,   0",
+       "line.txt:24:12: warning: pendenza at 2300 m comes after the one at 3000 m (line 23): positions must rise, "
+       "and this record is overwritten or lost [-Wposition-order]\n"
+       "pendenza,  2300,   0\n"
+       "           ^\n"},
+      {"span-reversed", Text::kLine, "montagna,   16750,  18650,", "montagna,   16750,  15650,",
+       "montagna,   16750,  16750,",
+       "line.txt:39:21: warning: tunnel ends at 15650 m, before its start at 16750 m: the tunnel is lost "
+       "[-Wspan-reversed]\n"
+       "montagna,   16750,  15650,  2\n"
+       "                    ^\n"},
+      {"first-not-at-zero", Text::kService, "velocita,       0,    35", "velocita,     100,    35", "",
+       "service.txt:11:15: warning: the first velocita is at 100 m, not at 0 m: the stretch before it has no "
+       "timetable speed [-Wfirst-not-at-zero]\n"
+       "velocita,     100,    35\n"
+       "              ^\n"},
   };
   return cases;
 }
@@ -336,7 +368,9 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
     "errors": [{"n": 16, "pos": 1000, "file": "service.txt", "line": 58, "column": 12,
                 "message": "signal on an occupied cell (at 1000 m)"}],
     "findings": [{"check": "clock-range", "severity": "error", "file": "service.txt", "line": 5, "column": 14,
-                  "end_column": 16, "message": "clock hours 24 outside 0 to 23"}],
+                  "end_column": 16, "message": "clock hours 24 outside 0 to 23"},
+                 {"check": "position-order", "severity": "error", "file": "service.txt", "line": 58, "column": 12,
+                  "end_column": 16, "message": "segnale at 1000 m comes after the one at 67800 m (line 57): positions must rise, and this record is overwritten or lost"}],
     "fatal": null})j"));
 }
 
