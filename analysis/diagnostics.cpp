@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "model/cp1252.h"
 #include "model/numbers.h"
+#include "analysis/record_places.h"
 #include "analysis/source_map.h"
 
 namespace scenario::tools {
@@ -68,6 +69,19 @@ void note_where_reading_stopped(Diagnostic& d, const LocatedError& located, std:
     d.note = "reading stopped here: the records after this one were not compiled";
 }
 
+// What stands on the cell an error found occupied, with its file and line:
+// "; the cell holds the segnale at 2500 m (service.txt:18)".
+std::string occupants(const Analysis& analysis, const LocatedError& located) {
+  if (!in_category(located.record.numero, ErrorCategory::kOccupiedCell)) return {};
+  std::string words;
+  for (const Concerned& c : records_concerned(analysis, located)) {
+    const SourceText& text = analysis.text(c.text);
+    words += (words.empty() ? "; the cell holds " : " and ") + c.record + " (" + text.name + ":" +
+             std::to_string(SourceMap(*text.bytes).point(c.span.begin).line) + ")";
+  }
+  return words;
+}
+
 }  // namespace
 
 std::vector<Diagnostic> diagnose(const Analysis& analysis) {
@@ -85,6 +99,8 @@ std::vector<Diagnostic> diagnose(const Analysis& analysis) {
       if (!in_category(e.numero, ErrorCategory::kMissingText)) d.message += " (the file does not exist)";
     } else {
       d.message = message_of(e);
+      // The compiled state is the first compile's: it knows the cells of the first error only.
+      if (!located.following) d.message += occupants(analysis, located);
       if (located.span) point_at(d, *text.bytes, located.span->begin);
       // The reading stopped at the first error only; later ones were found
       // by reading on.

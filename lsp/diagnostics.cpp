@@ -4,6 +4,7 @@
 #include "model/cp1252.h"
 #include "sources/built_in_names.h"
 #include "analysis/diagnostics.h"
+#include "analysis/record_places.h"
 #include "lint/checks.h"
 #include "lsp/features.h"
 

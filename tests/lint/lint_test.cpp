@@ -366,7 +366,7 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.json(), nlohmann::json::parse(R"j({
     "errors": [{"n": 16, "pos": 1000, "file": "service.txt", "line": 58, "column": 12,
-                "message": "signal on an occupied cell (at 1000 m)"}],
+                "message": "signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at 1000 m (line.txt:42)"}],
     "findings": [{"check": "clock-range", "severity": "error", "file": "service.txt", "line": 5, "column": 14,
                   "end_column": 16, "message": "clock hours 24 outside 0 to 23"},
                  {"check": "position-order", "severity": "error", "file": "service.txt", "line": 58, "column": 12,
