@@ -14,7 +14,7 @@ namespace scenario::tools {
 
 struct LintOptions {
   TextPaths texts;
-  std::string format = "text";        // text, json or sarif
+  std::string format = "text";  // text, json or sarif
   WarningSwitches warnings;
 };
 

@@ -25,6 +25,11 @@ inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLet
   out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message)});
 }
 
+// The other record a finding concerns, as related information.
+inline void relate(Findings& out, const RecordLetto& other, std::string message) {
+  out.back().related.push_back({text_of(other), record_span(other), std::move(message), {}});
+}
+
 inline std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 inline std::string kmh(int64_t v) { return std::to_string(v) + " km/h"; }
 

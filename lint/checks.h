@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/record_places.h"
 
 namespace scenario::tools {
 
@@ -54,6 +55,7 @@ struct Finding {
   TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan span;
   std::string message;
+  std::vector<Concerned> related;  // the other records it concerns: the slow-down it overlaps, ...
 };
 
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);

@@ -36,7 +36,8 @@ std::optional<ByteSpan> near_general_header(std::string_view text) {
     std::string squeezed;
     for (char c : text.substr(begin, end - begin))
       if (c != ' ' && c != '\t') squeezed += c;
-    if (contiene(squeezed, kSezioneGenerale) || (squeezed.starts_with('[') && distance(squeezed, kSezioneGenerale) <= 2)) {
+    if (contiene(squeezed, kSezioneGenerale) ||
+        (squeezed.starts_with('[') && distance(squeezed, kSezioneGenerale) <= 2)) {
       const size_t first = text.find_first_not_of(" \t", begin);
       size_t last = end;
       while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
@@ -93,20 +94,21 @@ void fraction_dropped(const Analysis& a, Findings& out) {
       while (digits < written.size() && written[digits] >= '0' && written[digits] <= '9') ++digits;
       // A fraction after at least one digit ("AC" is a word the code field reads as 0).
       const std::string_view rest = written.substr(digits);
-      if (digits == 0 || !rest.starts_with('.') || rest.find_first_of("123456789") == std::string_view::npos)
-        continue;
+      if (digits == 0 || !rest.starts_with('.') || rest.find_first_of("123456789") == std::string_view::npos) continue;
       add(out, Check::kFractionDropped, r, f,
-          "'" + std::string(written) + "' is read as " + std::to_string(f.numero) + ": the compiler reads the digits "
-          "and drops '" + std::string(rest) + "'");
+          "'" + std::string(written) + "' is read as " + std::to_string(f.numero) +
+              ": the compiler reads the digits "
+              "and drops '" +
+              std::string(rest) + "'");
     }
 }
 
 // ---- position-order -----------------------------------------------------------------
 
 void position_order(const Analysis& a, Findings& out) {
-  for (IdRecord kind : {IdRecord::kPendenza, IdRecord::kCurva, IdRecord::kMontagna, IdRecord::kIndicatoriVMax,
-                        IdRecord::kAderenza, IdRecord::kVelocita, IdRecord::kSegnale, IdRecord::kRallentamento,
-                        IdRecord::kAbbattimento}) {
+  for (IdRecord kind :
+       {IdRecord::kPendenza, IdRecord::kCurva, IdRecord::kMontagna, IdRecord::kIndicatoriVMax, IdRecord::kAderenza,
+        IdRecord::kVelocita, IdRecord::kSegnale, IdRecord::kRallentamento, IdRecord::kAbbattimento}) {
     const RecordLetto* furthest = nullptr;  // the record above with the highest position
     for (const RecordLetto* r : records(a, kind, 1)) {
       const int64_t p = r->campi[0].numero;
@@ -116,6 +118,9 @@ void position_order(const Analysis& a, Findings& out) {
                 metres(furthest->campi[0].numero) + " (line " +
                 std::to_string(line_of(a, text_of(*furthest), furthest->chiave.inizio)) +
                 "): positions must rise, and this record is overwritten or lost");
+      if (furthest && p < furthest->campi[0].numero)
+        relate(out, *furthest,
+               std::string("the ") + record_testo(kind).nome + " at " + metres(furthest->campi[0].numero));
       if (!furthest || p >= furthest->campi[0].numero) furthest = r;
     }
   }
@@ -134,8 +139,8 @@ void span_reversed(const Analysis& a, Findings& out) {
       add(out, Check::kSpanReversed, *r, r->campi[1],
           "cab-signal repetition ends at " + metres(r->campi[1].numero) + ", before its start at " +
               metres(r->campi[0].numero) + ": the stretch is empty");
-  for (const auto& [kind, what, field] : {std::tuple{IdRecord::kCurva, "curve", size_t(1)},
-                                          std::tuple{IdRecord::kRallentamento, "slow-down", size_t(2)}})
+  for (const auto& [kind, what, field] :
+       {std::tuple{IdRecord::kCurva, "curve", size_t(1)}, std::tuple{IdRecord::kRallentamento, "slow-down", size_t(2)}})
     for (const RecordLetto* r : records(a, kind, field + 1))
       if (r->campi[field].numero < 0)
         add(out, Check::kSpanReversed, *r, r->campi[field],
@@ -146,8 +151,8 @@ void span_reversed(const Analysis& a, Findings& out) {
 // ---- first-not-at-zero ----------------------------------------------------------------
 
 void first_not_at_zero(const Analysis& a, Findings& out) {
-  for (const auto& [kind, what] : {std::pair{IdRecord::kAderenza, "adhesion"},
-                                   std::pair{IdRecord::kVelocita, "timetable speed"}}) {
+  for (const auto& [kind, what] :
+       {std::pair{IdRecord::kAderenza, "adhesion"}, std::pair{IdRecord::kVelocita, "timetable speed"}}) {
     const std::vector<const RecordLetto*> found = records(a, kind, 1);
     if (!found.empty() && found.front()->campi[0].numero != 0)
       add(out, Check::kFirstNotAtZero, *found.front(), found.front()->campi[0],

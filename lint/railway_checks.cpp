@@ -78,6 +78,7 @@ void slow_down_overlap(const Analysis& a, Findings& out) {
         add(out, Check::kSlowDownOverlap, *slow[k], slow[k]->campi[0],
             "slow-down from " + metres(x) + " to " + metres(end) + " overlaps the one from " + metres(xj) + " to " +
                 metres(endj));
+        relate(out, *slow[j], "the slow-down from " + metres(xj) + " to " + metres(endj));
         break;
       }
     }

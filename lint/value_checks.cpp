@@ -224,8 +224,10 @@ std::string_view closest_keyword(std::string_view word, TestoDescrizione text) {
 std::string skipped_message(std::string_view word, TestoDescrizione text, size_t like_it) {
   std::string m = "'" + std::string(word) + "' ";
   if (const RecordTesto* row = record_named(word, text)) {
-    m += std::string("is a ") + row->nome + " record inside the general section, which lasts to the next section "
-         "header (is " + row->sezione + " missing?): the line is skipped";
+    m += std::string("is a ") + row->nome +
+         " record inside the general section, which lasts to the next section "
+         "header (is " +
+         row->sezione + " missing?): the line is skipped";
   } else {
     m += "is not a record the compiler knows here";
     if (const std::string_view meant = closest_keyword(word, text); !meant.empty())
@@ -264,8 +266,7 @@ void ignored_record(const Analysis& a, Findings& out) {
     if (word.empty() || header || word.find('-') != std::string_view::npos) continue;
     const bool same_text = run && out[*run].text == text_of(r);
     const std::string_view run_word =
-        same_text ? std::string_view(text).substr(out[*run].span.begin, out[*run].span.end - out[*run].span.begin)
-                  : "";
+        same_text ? std::string_view(text).substr(out[*run].span.begin, out[*run].span.end - out[*run].span.begin) : "";
     if (first && same_text && alike(run_word, word, text_of(r))) {
       out[*run].message = skipped_message(run_word, text_of(r), ++like_it);
     } else if (first) {

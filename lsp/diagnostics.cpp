@@ -113,7 +113,12 @@ PairOutcome compile_pair(const Pair& pair) {
   }
   for (const Finding& f : run_checks(a)) {
     std::optional<TextDiagnostic> d = finding_diagnostic(map(f.text), f);
-    if (d && target(f.text)) target(f.text)->diagnostics.push_back(std::move(*d));
+    if (!d || !target(f.text)) continue;
+    for (const Concerned& c : f.related) {
+      const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
+      if (target(c.text)) d->related.push_back({uri, range_at(map(c.text), c.span), c.message});
+    }
+    target(f.text)->diagnostics.push_back(std::move(*d));
   }
   out.analysis = std::move(result);
   return out;

@@ -84,18 +84,9 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string sheet = sheet_html(view);
   const std::string list = list_html(view);
   const std::pair<std::string_view, std::string_view> values[] = {
-      {"nonce", n},
-      {"line", line},
-      {"service", service},
-      {"version", version},
-      {"summary", summary},
-      {"notice", notice},
-      {"partial", partial},
-      {"axis", axis},
-      {"sheet", sheet},
-      {"diagnostics", list},
-      {"style", page_files::kStyle},
-      {"script", page_files::kScript},
+      {"nonce", n},         {"line", line},        {"service", service},          {"version", version},
+      {"summary", summary}, {"notice", notice},    {"partial", partial},          {"axis", axis},
+      {"sheet", sheet},     {"diagnostics", list}, {"style", page_files::kStyle}, {"script", page_files::kScript},
   };
   return filled(page_files::kTemplate, values);
 }

@@ -32,7 +32,8 @@ const std::vector<FaultCase>& fault_cases() {
   static const std::vector<FaultCase> cases = {
       {"board on the cell of the board before it", Text::kLine, "cartello_indicatore,  24300,",
        "cartello_indicatore,  23700,",
-       "line.txt:65:23: error 6: indication board on an occupied cell (at 23700 m); the cell holds the cartello_indicatore at 23700 m (line.txt:64)\n"
+       "line.txt:65:23: error 6: indication board on an occupied cell (at 23700 m); the cell holds the "
+       "cartello_indicatore at 23700 m (line.txt:64)\n"
        "cartello_indicatore,  23700,   (Viadotto di 20 m)(di altezza fino )(a Pelto         )\n"
        "                      ^\n"
        "line.txt:65:32: note: reading stopped here: the records after this one, and the service text, were not "
@@ -69,7 +70,8 @@ const std::vector<FaultCase>& fault_cases() {
        R"j({"n": 2, "pos": null, "file": "line.txt", "line": null, "column": null,
            "message": "a kilometre-post series starts or ends off a multiple of 50 m"})j"},
       {"signal on a speed-limit board", Text::kService, "segnale,    5500,", "segnale,    1000,",
-       "service.txt:35:13: error 16: signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at 1000 m (line.txt:42)\n"
+       "service.txt:35:13: error 16: signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at "
+       "1000 m (line.txt:42)\n"
        "segnale,    1000,   2, 4, 0,  0, 0,    2,  4,0,0, 0\n"
        "            ^\n"
        "service.txt:35:51: note: reading stopped here: the records after this one were not compiled\n",
@@ -77,7 +79,8 @@ const std::vector<FaultCase>& fault_cases() {
            "message": "signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at 1000 m (line.txt:42)"})j"},
       {"code step on a signal, found after its value was read", Text::kService, "abbattimento,   15250,",
        "abbattimento,   3150,",
-       "service.txt:61:17: error 7: cab-signal code step on an occupied cell (at 3150 m); the cell holds the segnale at 3100 m (service.txt:34)\n"
+       "service.txt:61:17: error 7: cab-signal code step on an occupied cell (at 3150 m); the cell holds the segnale "
+       "at 3100 m (service.txt:34)\n"
        "abbattimento,   3150,   AC\n"
        "                ^\n"
        "service.txt:61:25: note: reading stopped here: the records after this one were not compiled\n",

@@ -97,7 +97,8 @@ const std::vector<LintCase>& lint_cases() {
        "orologio,    24               37            30 \n"
        "             ^\n"},
       {"ignored-record", Text::kService, "abbattimento,       0,   270\r\n",
-       "abbattimento,       0,   270\r\nabatimento, 100, AC\r\n", "abbattimento,       0,   270\r\nabbattimento, 100, AC\r\n",
+       "abbattimento,       0,   270\r\nabatimento, 100, AC\r\n",
+       "abbattimento,       0,   270\r\nabbattimento, 100, AC\r\n",
        "service.txt:61:1: warning: 'abatimento' is not a record the compiler knows here (did you mean "
        "'abbattimento'?): the line is skipped [-Wignored-record]\n"
        "abatimento, 100, AC\n"
@@ -396,6 +397,32 @@ std::vector<nlohmann::json> validator_results(const TempFolder& dir, const std::
     if (result["ruleId"] != "SARIF2005" || result["message"]["id"] != "Warning_ProvideToolnformationUri")
       out.push_back(result);
   return out;
+}
+
+// A result that concerns a second record points at it too: the occupant of
+// the cell an error found taken, the slow-down another overlaps, the record
+// above one out of order.
+TEST_F(Lint, SarifNamesTheOtherRecordAsARelatedLocation) {
+  std::string service = edited(built_in_service_text(), "[rallentamenti]\r\n",
+                               "[rallentamenti]\r\nrallentamento, 9000, 60, 1000, 0, 0, 0\r\n"
+                               "rallentamento, 9500, 60, 1000, 0, 0, 0\r\n");
+  write_texts(built_in_line_text(), edited(service, "segnale,   70100,", "segnale,   1000,"));
+  ToolRun run = run_tool({"lint", "line.txt", "service.txt", "--format", "sarif", "-Wno-signal-spacing"});
+  ASSERT_EQ(run.status, 2);
+  std::vector<std::string> related;
+  const nlohmann::json sarif = run.json();
+  for (const nlohmann::json& r : sarif["runs"][0]["results"])
+    for (const nlohmann::json& at : r.contains("relatedLocations") ? r["relatedLocations"] : nlohmann::json::array())
+      related.push_back(r["ruleId"].get<std::string>() + " -> " +
+                        at["physicalLocation"]["artifactLocation"]["uri"].get<std::string>() + ":" +
+                        std::to_string(at["physicalLocation"]["region"]["startLine"].get<int>()) + ": " +
+                        at["message"]["text"].get<std::string>());
+  EXPECT_EQ(related, (std::vector<std::string>{
+                         "error-16 -> line.txt:42: the indicatori_vmax at 1000 m stands on cell 21.",
+                         "slow-down-overlap -> service.txt:33: the slow-down from 9000 m to 10000 m.",
+                         "position-order -> service.txt:59: the segnale at 67800 m.",
+                     }));
+  for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
 }
 
 // The SARIF output of a fixture with a compile error about a whole text and

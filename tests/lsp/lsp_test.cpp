@@ -535,6 +535,25 @@ TEST_F(LspServer, TheDrivesFindingsArePublishedAsDiagnostics) {
        "message": "speed reduction to 105 km/h at 57400 m comes into sight 600 m before it, where the train runs at 160 km/h; braking to it takes 911 m"}])j"));
 }
 
+// A finding that concerns a second record points at it, as lint's SARIF does.
+TEST_F(LspServer, AFindingNamesTheOtherRecordAsRelatedInformation) {
+  dir_.write("Prova_linea.txt", built_in_line_text());
+  session_.initialize();
+  const std::string service = uri("Prova_R1-.txt");
+  const std::vector<Json> published =
+      session_.open(service, edited(built_in_service_text(), "[rallentamenti]\r\n",
+                                    "[rallentamenti]\r\nrallentamento, 9000, 60, 1000, 0, 0, 0\r\n"
+                                    "rallentamento, 9500, 60, 1000, 0, 0, 0\r\n"));
+  ASSERT_EQ(published.size(), 2u);
+  std::vector<Json> overlaps;
+  for (const Json& d : published[0]["params"]["diagnostics"])
+    if (d["code"] == "slow-down-overlap") overlaps.push_back(d["relatedInformation"]);
+  ASSERT_EQ(overlaps.size(), 1u);
+  EXPECT_EQ(overlaps[0], expected(R"j([{"message": "the slow-down from 9000 m to 10000 m", "location": {
+      "uri": "@SERVICE@", "range": {"start": {"line": 32, "character": 0}, "end": {"line": 32, "character": 38}}}}])j",
+                                  uri("Prova_linea.txt"), service));
+}
+
 TEST_F(LspServer, ColumnsCountUtf16UnitsWhateverTheTextHolds) {
   dir_.write("Prova_linea.txt", fixture("line.txt"));
   session_.initialize();
