@@ -102,6 +102,11 @@ constexpr std::array kChecks = {
               "A first adhesion (aderenza) or timetable speed (velocita) that is not at 0 m: the stretch before "
               "it has none, and the train starts with a value nobody wrote.",
               first_not_at_zero, true},
+    LintCheck{Check::kShortRecord, "short-record", Severity::kWarning,
+              "A record with fewer values on its line than it reads (or with ';' where a comma belongs, which "
+              "makes one field of the keyword and its values): the reader takes the rest from the lines below, "
+              "so the record gets values that are not its own and the record below it is lost.",
+              short_record, true},
     // The drive's checks: one drive of the route finds them all (lint/drive_checks.h).
     LintCheck{Check::kWarningBoardTooClose, "warning-board-too-close", Severity::kWarning,
               "A slow-down whose warning board, 1,200 m before it, is too close for the train to brake from the "

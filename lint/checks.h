@@ -40,6 +40,7 @@ enum class Check : uint8_t {
   kPositionOrder,
   kSpanReversed,
   kFirstNotAtZero,
+  kShortRecord,
   // The drive's, one drive of the route for all of them (lint/drive_checks.h).
   kWarningBoardTooClose,
   kReductionUnreachable,

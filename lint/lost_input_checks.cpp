@@ -161,4 +161,25 @@ void first_not_at_zero(const Analysis& a, Findings& out) {
   }
 }
 
+// ---- short-record ----------------------------------------------------------------------
+
+void short_record(const Analysis& a, Findings& out) {
+  for (const RecordLetto& r : a.state.letti) {
+    if (*r.tipo == '\0' || std::string_view(r.tipo) == kGeneraleInRitardo) continue;
+    const std::string_view text = *a.text(text_of(r)).bytes;
+    const size_t line_end = std::min(text.find_first_of("\r\n", r.chiave.inizio), text.size());
+    const auto below =
+        std::find_if(r.campi.begin(), r.campi.end(), [&](const CampoLetto& f) { return f.inizio > line_end; });
+    if (below == r.campi.end()) continue;
+    const std::string_view keyword = field_text(a, r, r.chiave);
+    std::string m;
+    if (keyword.find(';') != std::string_view::npos)
+      m = "'" + std::string(keyword) + "' has ';' where a comma belongs: ";
+    m += std::string(r.tipo) + " has " + std::to_string(below - r.campi.begin()) + " of " +
+         std::to_string(r.campi.size()) + " values; the rest were read from line " +
+         std::to_string(line_of(a, text_of(r), below->inizio));
+    add(out, Check::kShortRecord, r, r.chiave, m);
+  }
+}
+
 }  // namespace scenario::tools::lint

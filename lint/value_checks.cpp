@@ -249,6 +249,7 @@ bool alike(std::string_view x, std::string_view y, TestoDescrizione text) {
 
 void ignored_record(const Analysis& a, Findings& out) {
   const char* line_record = "";  // what the record that starts the current line was taken for
+  size_t line_record_at = 0;     // and where its keyword is
   // The finding of the last line skipped, while the lines after it are
   // skipped for the same word (a section header missing): one finding for all.
   std::optional<size_t> run;
@@ -259,7 +260,15 @@ void ignored_record(const Analysis& a, Findings& out) {
     const std::string_view word(text.data() + r.chiave.inizio, r.chiave.fine - r.chiave.inizio);
     const bool first = first_on_its_line(text, r.chiave.inizio);
     // The values of a general-section record met too late are that record's finding.
-    if (first) line_record = std::string_view(r.tipo) == kGeneraleInRitardo ? "" : r.tipo;
+    if (first) {
+      line_record = std::string_view(r.tipo) == kGeneraleInRitardo ? "" : r.tipo;
+      line_record_at = r.chiave.inizio;
+    }
+    // A value past a record short of values, on a line below its keyword, is short-record's.
+    if (!first &&
+        std::string_view(text).substr(line_record_at, r.chiave.inizio - line_record_at).find_first_of("\r\n") !=
+            std::string_view::npos)
+      continue;
     if (first && *r.tipo != '\0') run.reset();
     if (*r.tipo != '\0') continue;
     const bool header = word.starts_with('[') && word.ends_with(']');

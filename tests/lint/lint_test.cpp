@@ -141,6 +141,11 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wspan-reversed]\n"
        "montagna,   16750,  15650,  2\n"
        "                    ^\n"},
+      {"short-record", Text::kService, "segnale,    3100,   2, 4, 0,  0, 0,    2,  4,0,0, 0",
+       "segnale,    3100,   2, 4, 0,  0, 0,    2", "segnale,    3100,   2, 4, 0,  0, 0,    2,  4,0,0, 0 ",
+       "service.txt:34:1: warning: segnale has 7 of 11 values; the rest were read from line 35 [-Wshort-record]\n"
+       "segnale,    3100,   2, 4, 0,  0, 0,    2\n"
+       "^\n"},
       {"first-not-at-zero", Text::kService, "velocita,       0,    35", "velocita,     100,    35", "",
        "service.txt:11:15: warning: the first velocita is at 100 m, not at 0 m: the stretch before it has no "
        "timetable speed [-Wfirst-not-at-zero]\n"

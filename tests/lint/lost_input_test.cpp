@@ -101,6 +101,19 @@ const std::vector<BrokenText>& broken_texts() {
        "velocita,     200,    40",
        {"service.txt:10:15: warning: the first velocita is at 200 m, not at 0 m: the stretch before it has no "
         "timetable speed [-Wfirst-not-at-zero]"}},
+      {"signal short of values",
+       Text::kService,
+       "segnale,    2500,   2, 4, 0,  0, 0,    2,  4,0,0, 0",
+       "segnale,    2500,   2, 4, 0,  0, 0,    2",
+       {"service.txt:18:1: warning: segnale has 7 of 11 values; the rest were read from line 19 [-Wshort-record]"}},
+      {"';' where a comma belongs",
+       Text::kLine,
+       "pendenza,   2500,    7",
+       "pendenza;   2500;    7",
+       {"line.txt:15:1: warning: 'pendenza;   2500;    7' has ';' where a comma belongs: pendenza has 0 of 2 values; "
+        "the rest were read from line 16 [-Wshort-record]",
+        "line.txt:16:13: warning: gradient 5000 does not fit in one byte as itself + 100: stored as 136 "
+        "[-Wvalue-wraps]"}},
       {"first adhesion not at 0",
        Text::kService,
        "aderenza,       0",
