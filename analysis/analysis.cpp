@@ -2,6 +2,7 @@
 
 #include "compiler/binary_writer.h"
 #include "compiler/field_reader.h"
+#include "compiler/text_records.h"
 #include "io/memory_folder.h"
 #include "model/errors.h"
 #include "model/numbers.h"
@@ -108,9 +109,44 @@ bool past(const LocatedError& e, const Resumption& last) {
   return e.span && e.span->begin >= last.record.end;
 }
 
+// Whether a traced record is of a kind that can raise error `n` as a whole.
+bool raises(const RecordTesto& row, int32_t n) {
+  return std::any_of(row.errori.begin(), row.errori.end(), [&](Errore e) { return numero(e) == n; });
+}
+
+// For an error the compiler records of a text as a whole, the value the
+// trace shows it concerns: the kilometre-post value off its step, or the
+// position of the signal or slow-down whose cell `cella` has no room for its
+// cab-signal code. None without a trace, or when no record fits.
+std::optional<ByteSpan> traced_span(const ErroreRegistrato& e, const Analysis& a) {
+  for (const RecordLetto& r : a.state.letti) {
+    const RecordTesto* row = nullptr;
+    for (const RecordTesto& candidate : record_testi())
+      if (std::string_view(candidate.nome) == r.tipo) row = &candidate;
+    if (!row) continue;
+    if (in_category(e.numero, ErrorCategory::kOffStep)) {
+      for (size_t i = 0; i < r.campi.size() && i < row->campi.size(); ++i)
+        if (numero(row->campi[i].errore_multiplo) == e.numero && row->campi[i].multiplo != 0 &&
+            r.campi[i].numero % row->campi[i].multiplo != 0)
+          return ByteSpan{r.campi[i].inizio, r.campi[i].fine};
+      continue;
+    }
+    if (!raises(*row, e.numero) || r.campi.empty() || e.cella < 0) continue;
+    const int64_t start = cella_oggetto(r.campi[0].numero);
+    // A slow-down covers its cells from start to end; a signal stands on one.
+    const int64_t end = row->id == IdRecord::kRallentamento && r.campi.size() > 2
+                            ? cella_oggetto(r.campi[0].numero + r.campi[2].numero)
+                            : start;
+    if (e.cella >= start && e.cella <= end) return ByteSpan{r.campi[0].inizio, r.campi[0].fine};
+  }
+  return std::nullopt;
+}
+
 LocatedError locate(const ErroreRegistrato& e, const Analysis& a) {
   const TestoDescrizione text = text_of(e);
-  return {e, text, span_of(e, a.text(text).bytes)};
+  std::optional<ByteSpan> span = span_of(e, a.text(text).bytes);
+  if (!span && anchor_of(e.numero) == Ancora::kFile && a.text(text).bytes) span = traced_span(e, a);
+  return {e, text, span};
 }
 
 // Blanks out the records of `errors` in the texts of `into`; the last

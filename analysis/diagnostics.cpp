@@ -59,7 +59,8 @@ bool records_after(std::string_view text, size_t offset) {
 // route's end also ends the compile before the service text.
 void note_where_reading_stopped(Diagnostic& d, const LocatedError& located, std::string_view text) {
   const size_t stopped = located.record.offset_letto;
-  if (!located.span || !records_after(text, stopped)) return;
+  const RigaErrore* row = riga_errore(located.record.numero);
+  if (!located.span || (row && row->ancora == Ancora::kFile) || !records_after(text, stopped)) return;
   const SourcePoint p = SourceMap(text).point(stopped);
   d.note_line = p.line;
   d.note_column = p.column;
@@ -82,6 +83,27 @@ std::string occupants(const Analysis& analysis, const LocatedError& located) {
   return words;
 }
 
+// A station found too close to the one above it because it stands before
+// it: "; out of order: 2000 m is before the station at 3500 m (service.txt:13)".
+std::string out_of_order(const Analysis& analysis, const LocatedError& located) {
+  if (!in_category(located.record.numero, ErrorCategory::kStationSpacing)) return {};
+  const RecordLetto* previous = nullptr;
+  for (const RecordLetto& r : analysis.state.letti) {
+    if (r.fonte != located.text || std::string_view(r.tipo) != record_testo(IdRecord::kStazione).nome) continue;
+    if (r.chiave.inizio != located.record.offset_record) {
+      previous = &r;
+      continue;
+    }
+    if (!previous || r.campi.empty() || previous->campi.empty() || r.campi[0].numero >= previous->campi[0].numero)
+      return {};
+    const SourceText& text = analysis.text(located.text);
+    return "; out of order: " + std::to_string(r.campi[0].numero) + " m is before the station at " +
+           std::to_string(previous->campi[0].numero) + " m (" + text.name + ":" +
+           std::to_string(SourceMap(*text.bytes).point(previous->chiave.inizio).line) + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<Diagnostic> diagnose(const Analysis& analysis) {
@@ -100,7 +122,7 @@ std::vector<Diagnostic> diagnose(const Analysis& analysis) {
     } else {
       d.message = message_of(e);
       // The compiled state is the first compile's: it knows the cells of the first error only.
-      if (!located.following) d.message += occupants(analysis, located);
+      if (!located.following) d.message += occupants(analysis, located) + out_of_order(analysis, located);
       if (located.span) point_at(d, *text.bytes, located.span->begin);
       // The reading stopped at the first error only; later ones were found
       // by reading on.

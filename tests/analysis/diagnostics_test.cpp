@@ -66,8 +66,10 @@ const std::vector<FaultCase>& fault_cases() {
            "message": "curve without a class digit 1 to 6, or track plan longer than 1,000,000 m"})j"},
       {"kilometre-post series checked after the service text", Text::kLine,
        "progressiva chilometrica uno,    0,    71000,", "progressiva chilometrica uno,    0,    71020,",
-       "line.txt: error 2: a kilometre-post series starts or ends off a multiple of 50 m\n",
-       R"j({"n": 2, "pos": null, "file": "line.txt", "line": null, "column": null,
+       "line.txt:3:40: error 2: a kilometre-post series starts or ends off a multiple of 50 m\n"
+       "progressiva chilometrica uno,    0,    71020,    0\n"
+       "                                       ^\n",
+       R"j({"n": 2, "pos": null, "file": "line.txt", "line": 3, "column": 40,
            "message": "a kilometre-post series starts or ends off a multiple of 50 m"})j"},
       {"signal on a speed-limit board", Text::kService, "segnale,    5500,", "segnale,    1000,",
        "service.txt:35:13: error 16: signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at "
@@ -121,9 +123,11 @@ const std::vector<FaultCase>& fault_cases() {
        "                     ^\n",
        R"j({"n": 25, "pos": null, "file": "service.txt", "line": 20, "column": 22,
            "message": "run-time fault while reading a description text (byte value 300 does not fit a byte)"})j"},
-      {"placement pass names position and cell", Text::kService, "", service_with_blocked_slow_down(),
-       "service.txt: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n",
-       R"j({"n": 12, "pos": 5050, "file": "service.txt", "line": null, "column": null,
+      {"placement pass names position and cell, at the slow-down", Text::kService, "", service_with_blocked_slow_down(),
+       "service.txt:33:16: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n"
+       "rallentamento, 5000, 60, 1000, 0, 0, 0\n"
+       "               ^\n",
+       R"j({"n": 12, "pos": 5050, "file": "service.txt", "line": 33, "column": 16,
            "message": "no free cell for a code point before a slow-down start (at 5050 m, cell 101)"})j"},
   };
   return cases;

@@ -430,13 +430,14 @@ TEST_F(Lint, SarifNamesTheOtherRecordAsARelatedLocation) {
   for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
 }
 
-// The SARIF output of a fixture with a compile error about a whole text and
-// findings of several checks, checked by a real validator.
+// The SARIF output of a fixture with a compile error the compiler records of
+// a whole text, which the trace places at its value, and findings of several
+// checks, checked by a real validator.
 TEST_F(Lint, SarifPassesARealValidator) {
   std::string service = edited(built_in_service_text(), "orologio,    2 ", "orologio,    24 ");
   service = edited(service, "velocita,    1000,   125", "velocita,    1020,   127");
   std::string line = edited(built_in_line_text(), "pendenza,  3000,   5", "pendenza,  3000,   40");
-  // Error 2 concerns the line text as a whole.
+  // Error 2 is recorded of the line text as a whole; the trace finds the value off its step.
   line = edited(line, "progressiva chilometrica uno,    0,    71000,", "progressiva chilometrica uno,    0,    71020,");
   write_texts(line, service);
   dir_.write("my line.txt", dir_.read("line.txt"));
@@ -447,7 +448,7 @@ TEST_F(Lint, SarifPassesARealValidator) {
   const nlohmann::json& whole_text = sarif["runs"][0]["results"][0];
   EXPECT_EQ(whole_text["ruleId"], "error-2");
   EXPECT_EQ(whole_text["locations"][0]["physicalLocation"], nlohmann::json::parse(R"j(
-      {"artifactLocation": {"uri": "my%20line.txt"}, "region": {"startLine": 1, "endLine": 72}})j"));
+      {"artifactLocation": {"uri": "my%20line.txt"}, "region": {"startLine": 3, "startColumn": 40}})j"));
   for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
 }
 
