@@ -123,6 +123,14 @@ const std::vector<FaultCase>& fault_cases() {
        "                     ^\n",
        R"j({"n": 25, "pos": null, "file": "service.txt", "line": 20, "column": 22,
            "message": "run-time fault while reading a description text (byte value 300 does not fit a byte)"})j"},
+      {"station before the one above it: out of order", Text::kService, "stazione,   19900,", "stazione,   15000,",
+       "service.txt:24:13: error 22: station begins less than 350 m after the previous station ends (at 15000 m); "
+       "out of order: 15000 m is before the station at 16450 m (service.txt:23)\n"
+       "stazione,   15000, 11,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   0, 0, 0, P.M. Merlacchio\n"
+       "            ^\n"
+       "service.txt:24:73: note: reading stopped here: the records after this one were not compiled\n",
+       R"j({"n": 22, "pos": 15000, "file": "service.txt", "line": 24, "column": 13,
+           "message": "station begins less than 350 m after the previous station ends (at 15000 m); out of order: 15000 m is before the station at 16450 m (service.txt:23)"})j"},
       {"placement pass names position and cell, at the slow-down", Text::kService, "", service_with_blocked_slow_down(),
        "service.txt:33:16: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n"
        "rallentamento, 5000, 60, 1000, 0, 0, 0\n"
