@@ -39,6 +39,11 @@ struct AnalysisRequest {
   size_t max_following = 20;  // errors after the first, at most; 0 stops at the first as the compiler does
 };
 
+// The most memory the trace of a text takes, per byte of the text. A text
+// whose records are denser than that (a run of blank lines, say) is traced
+// up to the bound; the last record kept is tagged kTracciaInterrotta.
+inline constexpr size_t kTraceBytesPerTextByte = 6;
+
 // Bytes [begin, end) of one text.
 struct ByteSpan {
   size_t begin = 0;

@@ -46,6 +46,16 @@ std::string shell_word(const std::string& word) {
   return quoted + "'";
 }
 
+// A path as a word of a command: one that begins with '-' would be read as
+// an option, so it is written from the current folder.
+std::string path_word(const std::string& path) { return shell_word(path.starts_with('-') ? "./" + path : path); }
+
+// An option's value as words of a command, joined to its option when it
+// begins with '-'.
+std::string option_words(const std::string& option, const std::string& value) {
+  return value.starts_with('-') ? option + "=" + shell_word(value) : option + " " + shell_word(value);
+}
+
 // How a file of the folder is named to the author: as given, under the folder as typed.
 std::string shown_path(const std::string& folder, const std::string& name) {
   return folder == "." ? name : (std::filesystem::path(folder) / name).string();
@@ -117,10 +127,10 @@ StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream
       << "  line text:    " << line_path << "\n"
       << "  service text: " << service_path << "\n"
       << "Edit them (format.md describes every record), then compile them:\n"
-      << "  scenario-tool compile " << shell_word(line_path) << " " << shell_word(service_path);
-  if (request.route != kPercorsoNome) out << " --route " << shell_word(request.route);
-  if (request.train != kTrenoNome) out << " --train " << shell_word(request.train);
-  if (request.folder != ".") out << " -o " << shell_word(request.folder);
+      << "  scenario-tool compile " << path_word(line_path) << " " << path_word(service_path);
+  if (request.route != kPercorsoNome) out << " " << option_words("--route", request.route);
+  if (request.train != kTrenoNome) out << " " << option_words("--train", request.train);
+  if (request.folder != ".") out << " -o " << path_word(request.folder);
   out << "\n";
   return kUscitaPulita;
 }

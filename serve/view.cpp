@@ -78,8 +78,8 @@ std::string without_declaration(std::string svg) {
 LiveView compiled_view(const LiveTexts& texts, const LiveView* previous) {
   AnalysisRequest request;
   try {
-    request.line = read_source_text(texts.line_path, texts.encoding);
-    request.service = read_source_text(texts.service_path, texts.encoding);
+    request.line = read_source_text(texts.line_path, texts.encoding, Links::kWithinFolder);
+    request.service = read_source_text(texts.service_path, texts.encoding, Links::kWithinFolder);
   } catch (const RequestError& e) {
     return kept(previous, std::string(e.what()) + "; showing the last compile");
   }
