@@ -22,7 +22,7 @@ std::vector<const RecordLetto*> records(const Analysis& a, IdRecord kind, size_t
 inline TestoDescrizione text_of(const RecordLetto& r) { return r.fonte; }
 
 inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLetto& field, std::string message) {
-  out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message)});
+  out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message), {}});
 }
 
 // The other record a finding concerns, as related information.

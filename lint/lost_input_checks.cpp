@@ -74,12 +74,18 @@ void missing_general_header(const Analysis& a, Findings& out) {
     const std::string lost = std::string(": the reader looks for '") + kSezioneGenerale +
                              "' and reads nothing before it, so nothing of " + text_words(text) + " is read";
     if (const std::optional<ByteSpan> near = near_general_header(bytes))
-      out.push_back({Check::kMissingGeneralHeader, text, *near,
+      out.push_back({Check::kMissingGeneralHeader,
+                     text,
+                     *near,
                      "'" + bytes.substr(near->begin, near->end - near->begin) + "' is not the header '" +
-                         kSezioneGenerale + "'" + lost});
+                         kSezioneGenerale + "'" + lost,
+                     {}});
     else
-      out.push_back({Check::kMissingGeneralHeader, text, first_field(bytes),
-                     std::string("no header '") + kSezioneGenerale + "'" + lost});
+      out.push_back({Check::kMissingGeneralHeader,
+                     text,
+                     first_field(bytes),
+                     std::string("no header '") + kSezioneGenerale + "'" + lost,
+                     {}});
   }
 }
 

@@ -143,7 +143,12 @@ const std::vector<LintCase>& lint_cases() {
        "'[generale]' and reads nothing before it, so nothing of the service text is read "
        "[-Wmissing-general-header]\n"
        "[ generale ]\n"
-       "^\n"},
+       "^\n"
+       // Searching for the header, the reader takes every field for a keyword: more than the trace keeps.
+       "service.txt:40:44: warning: the checks stop here: the text holds more records than they keep for its size "
+       "(6 bytes of memory per byte of text); nothing from this line on is checked [-Wunchecked-rest]\n"
+       "segnale,   17500,   2, 4, 0,  0, 0,    2,  4,0,0, 0\n"
+       "                                           ^\n"},
       {"fraction-dropped", Text::kLine, "pendenza,  3000,   5", "pendenza,  3000,   5.5", "pendenza,  3000,   5.0",
        "line.txt:23:20: warning: '5.5' is read as 5: the compiler reads the digits and drops '.5' "
        "[-Wfraction-dropped]\n"
@@ -225,7 +230,7 @@ TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
   };
   for (const LintCase& c : lint_cases()) {
     // Where the trace stops depends on the text's size, which one byte less a line changes.
-    if (std::string_view(c.check) == "unchecked-rest") continue;
+    if (c.expected.find("[-Wunchecked-rest]") != std::string::npos) continue;
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
     write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));
