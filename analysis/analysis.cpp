@@ -2,6 +2,7 @@
 
 #include "compiler/binary_writer.h"
 #include "compiler/field_reader.h"
+#include "compiler/text_records.h"
 #include "io/memory_folder.h"
 #include "model/errors.h"
 #include "model/numbers.h"
@@ -70,6 +71,129 @@ std::vector<BinaryFile> files_written(const RunState& s, MemoryFolder& memory) {
   return files;
 }
 
+// Where the reading of a text may go on after error `e`: the text it was
+// reading and the bytes of the record that failed, from its keyword to the
+// end of the line the reader stood on. None when the error is not a record's
+// (a whole file, the grid, the passes after the parse), or when what follows
+// would only be its consequence: with no route length there is no grid for
+// any record after it.
+struct Resumption {
+  TestoDescrizione text = TestoDescrizione::kLinea;
+  ByteSpan record;
+};
+
+std::optional<Resumption> resumption_after(const ErroreRegistrato& e, const Analysis& a) {
+  if (e.fonte != Fonte::kLinea && e.fonte != Fonte::kServizio) return std::nullopt;
+  if (anchor_of(e.numero) == Ancora::kFile || e.numero == numero(Errore::LunghezzaOltreIlMassimo)) return std::nullopt;
+  const TestoDescrizione text = e.fonte == Fonte::kLinea ? TestoDescrizione::kLinea : TestoDescrizione::kServizio;
+  const std::optional<std::string>& bytes = a.text(text).bytes;
+  if (!bytes) return std::nullopt;
+  const size_t begin = std::min(e.offset_record, bytes->size());
+  size_t end = std::max({begin, e.offset_campo, e.offset_letto});
+  end = std::min(bytes->find_first_of("\r\n", std::min(end, bytes->size())), bytes->size());
+  return Resumption{text, {begin, end}};
+}
+
+// The record blanked out, offsets kept: every byte but line ends a space,
+// which the field reader takes as one empty field, a keyword of no record.
+void blank_out(std::string& text, ByteSpan record) {
+  for (size_t i = record.begin; i < record.end; ++i)
+    if (text[i] != '\r' && text[i] != '\n') text[i] = ' ';
+}
+
+// Whether `e` lies past the record last blanked out: later in the same text,
+// or in the service text after one in the line text. An error at or before
+// it could be a consequence of the blanking, not the author's.
+bool past(const LocatedError& e, const Resumption& last) {
+  if (e.text != last.text) return e.text == TestoDescrizione::kServizio;
+  return e.span && e.span->begin >= last.record.end;
+}
+
+// Whether a traced record is of a kind that can raise error `n` as a whole.
+bool raises(const RecordTesto& row, int32_t n) {
+  return std::any_of(row.errori.begin(), row.errori.end(), [&](Errore e) { return numero(e) == n; });
+}
+
+// For an error the compiler records of a text as a whole, the value the
+// trace shows it concerns: the kilometre-post value off its step, or the
+// position of the signal or slow-down whose cell `cella` has no room for its
+// cab-signal code. None without a trace, or when no record fits.
+std::optional<ByteSpan> traced_span(const ErroreRegistrato& e, const Analysis& a) {
+  for (const RecordLetto& r : a.state.letti) {
+    const RecordTesto* row = nullptr;
+    for (const RecordTesto& candidate : record_testi())
+      if (std::string_view(candidate.nome) == r.tipo) row = &candidate;
+    if (!row) continue;
+    if (in_category(e.numero, ErrorCategory::kOffStep)) {
+      for (size_t i = 0; i < r.campi.size() && i < row->campi.size(); ++i)
+        if (numero(row->campi[i].errore_multiplo) == e.numero && row->campi[i].multiplo != 0 &&
+            r.campi[i].numero % row->campi[i].multiplo != 0)
+          return ByteSpan{r.campi[i].inizio, r.campi[i].fine};
+      continue;
+    }
+    if (!raises(*row, e.numero) || r.campi.empty() || e.cella < 0) continue;
+    const int64_t start = cella_oggetto(r.campi[0].numero);
+    // A slow-down covers its cells from start to end; a signal stands on one.
+    const int64_t end = row->id == IdRecord::kRallentamento && r.campi.size() > 2
+                            ? cella_oggetto(r.campi[0].numero + r.campi[2].numero)
+                            : start;
+    if (e.cella >= start && e.cella <= end) return ByteSpan{r.campi[0].inizio, r.campi[0].fine};
+  }
+  return std::nullopt;
+}
+
+LocatedError locate(const ErroreRegistrato& e, const Analysis& a) {
+  const TestoDescrizione text = text_of(e);
+  std::optional<ByteSpan> span = span_of(e, a.text(text).bytes);
+  if (!span && anchor_of(e.numero) == Ancora::kFile && a.text(text).bytes) span = traced_span(e, a);
+  return {e, text, span};
+}
+
+// Blanks out the records of `errors` in the texts of `into`; the last
+// record blanked, or none when one of them is not a record's.
+std::optional<Resumption> blank_records(const std::vector<ErroreRegistrato>& errors, const Analysis& read,
+                                        Analysis& into) {
+  std::optional<Resumption> last;
+  for (const ErroreRegistrato& e : errors) {
+    std::optional<Resumption> r = resumption_after(e, read);
+    if (!r) return std::nullopt;
+    blank_out(*(r->text == TestoDescrizione::kLinea ? into.line : into.service).bytes, r->record);
+    last = r;
+  }
+  return last;
+}
+
+// Reads on past the first error as compilers recover: the failed records are
+// blanked out and both texts compiled again in memory, for as long as the
+// errors each compile records are records' and lie further on. The
+// compiler's own result (state, files) stays that of the first compile.
+void find_following(Analysis& a, const AnalysisRequest& request) {
+  Analysis again;
+  again.line = a.line;
+  again.service = a.service;
+  std::optional<Resumption> last = blank_records(a.state.errori.voci(), a, again);
+  for (size_t found = 0; last && found < request.max_following;) {
+    again.state = RunState();
+    again.state.percorso_nome = a.state.percorso_nome;
+    again.state.treno_nome = a.state.treno_nome;
+    MemoryFolder memory;
+    if (again.line.bytes) memory.files()[nome_testo_linea(again.state.percorso_nome)] = *again.line.bytes;
+    if (again.service.bytes)
+      memory.files()[nome_testo_servizio(again.state.percorso_nome, again.state.treno_nome)] = *again.service.bytes;
+    compila_percorso(again.state, memory, request.plan ? 1 : 0, {});
+    const std::vector<ErroreRegistrato> errors = again.state.errori.voci();
+    if (errors.empty()) return;
+    for (const ErroreRegistrato& e : errors) {
+      LocatedError next = locate(e, again);
+      if (!past(next, *last) || found == request.max_following) return;
+      next.following = true;
+      a.errors.push_back(std::move(next));
+      ++found;
+    }
+    last = blank_records(errors, again, again);
+  }
+}
+
 }  // namespace
 
 Analysis analyse(AnalysisRequest request) {
@@ -92,10 +216,8 @@ Analysis analyse(AnalysisRequest request) {
     scrivi_file_binari(s, memory);
     a.files = files_written(s, memory);
   }
-  for (const ErroreRegistrato& e : s.errori.voci()) {
-    const TestoDescrizione text = text_of(e);
-    a.errors.push_back({e, text, span_of(e, a.text(text).bytes)});
-  }
+  for (const ErroreRegistrato& e : s.errori.voci()) a.errors.push_back(locate(e, a));
+  find_following(a, request);
   return a;
 }
 

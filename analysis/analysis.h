@@ -33,9 +33,10 @@ struct AnalysisRequest {
   SourceText service;
   std::string route = kPercorsoNome;  // Windows-1252, as the compiler holds the names
   std::string train = kTrenoNome;
-  bool plan = true;       // false: compile without the track plan, which is most of a compile's time
-  bool binaries = false;  // also produce the bytes of the binary files
-  bool trace = false;     // keep what the parsers read (RunState::letti), for checks on values as written
+  bool plan = true;           // false: compile without the track plan, which is most of a compile's time
+  bool binaries = false;      // also produce the bytes of the binary files
+  bool trace = false;         // keep what the parsers read (RunState::letti), for checks on values as written
+  size_t max_following = 20;  // errors after the first, at most; 0 stops at the first as the compiler does
 };
 
 // The most memory the trace of a text takes, per byte of the text. A text
@@ -55,6 +56,10 @@ struct LocatedError {
   // The field it is best shown at; none when it concerns the text as a
   // whole, or the text is missing.
   std::optional<ByteSpan> span;
+  // Found after the first error, by the analysis reading on past it; the
+  // compiler itself stops at the first, and neither its error record nor its
+  // files know of this one.
+  bool following = false;
 };
 
 struct BinaryFile {
@@ -65,10 +70,12 @@ struct BinaryFile {
 struct Analysis {
   SourceText line;
   SourceText service;
-  RunState state;                    // the compiled scenario: grid, service table, plan, error record
-  EsitoCompilazione outcome;         // kScritto: the files could be written; else why not
-  std::vector<LocatedError> errors;  // every recorded error, in order
-  std::vector<BinaryFile> files;     // with `binaries` and kScritto: the files in the order they are written
+  RunState state;             // the compiled scenario: grid, service table, plan, error record
+  EsitoCompilazione outcome;  // kScritto: the files could be written; else why not
+  // Every error the compile recorded, in order, then those found after the
+  // first (`following`), each in a later record than the one before.
+  std::vector<LocatedError> errors;
+  std::vector<BinaryFile> files;  // with `binaries` and kScritto: the files in the order they are written
 
   const SourceText& text(TestoDescrizione id) const { return id == TestoDescrizione::kLinea ? line : service; }
 };

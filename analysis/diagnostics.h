@@ -22,6 +22,7 @@ struct Diagnostic {
   std::optional<size_t> line;       // with column, when the error points into the text
   std::optional<size_t> column;
   std::string message;      // meaning, then position, cell or fault detail
+  bool following = false;   // found after the first error (LocatedError::following)
   std::string source_line;  // the text's line, converted to UTF-8 for display
   std::string caret;        // blanks and a caret under the column
   // When the error ended the reading of its text before records that follow:

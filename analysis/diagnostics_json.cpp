@@ -11,6 +11,8 @@ nlohmann::ordered_json errors_json(const std::vector<Diagnostic>& diagnostics) {
                       {"line", or_null(d.line)},
                       {"column", or_null(d.column)},
                       {"message", d.message}});
+    // Only on errors found after the first, so that a compile's first error reads as before.
+    if (d.following) errors.back()["following"] = true;
   }
   return errors;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "compiler/text_records.h"
@@ -32,5 +34,15 @@ struct RoutePlace {
   bool on_grid = false;
 };
 std::optional<RoutePlace> place_of(const RecordLetto& r);
+
+// The records an error concerns besides its own: for a record on an occupied
+// cell, those standing on that cell; for stations too close, the one before.
+struct Concerned {
+  TestoDescrizione text;
+  ByteSpan span;
+  std::string message;
+  std::string record;  // "the segnale at 2500 m": the message's subject
+};
+std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e);
 
 }  // namespace scenario::tools

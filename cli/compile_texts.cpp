@@ -89,6 +89,7 @@ CompileOutcome compile_texts(const CompileRequest& request) {
   analysis.train = compiler_name(request.train, "train");
   analysis.plan = request.plan;
   analysis.binaries = true;
+  analysis.trace = true;  // for the warnings' checks; the files are the same
   check_outputs(analysis, request);
 
   CompileOutcome outcome;

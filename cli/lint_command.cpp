@@ -1,7 +1,6 @@
 #include "cli/lint_command.h"
 
 #include <CLI/CLI.hpp>
-#include <array>
 
 #include "model/errors.h"
 #include "cli/compile_texts.h"
@@ -23,40 +22,9 @@ std::string checks_footer() {
          "64 a command line the tool cannot take.";
 }
 
-// The severity of every check after the -W switches and --werror, or the
-// name of a check that does not exist.
-struct Severities {
-  std::array<Severity, kCheckCount> of{};
-  std::string unknown;
-};
-
-Severities severities(const LintOptions& o) {
-  Severities s;
-  for (const LintCheck& c : lint_checks()) s.of[size_t(c.id)] = c.severity;
-  for (const std::string& word : o.switches) {
-    const bool off = word.starts_with("no-");
-    const std::string name = off ? word.substr(3) : word;
-    const LintCheck* check = find_check(name);
-    if (!check) {
-      s.unknown = name;
-      return s;
-    }
-    s.of[size_t(check->id)] = off                                 ? Severity::kOff
-                              : check->severity == Severity::kOff ? Severity::kWarning
-                                                                  : check->severity;
-  }
-  if (o.werror)
-    for (Severity& severity : s.of)
-      if (severity == Severity::kWarning) severity = Severity::kError;
-  return s;
-}
-
 void add_lint(CLI::App* c, LintOptions& o) {
   add_text_options(*c, o.texts);
-  c->add_option("-W", o.switches, "turn a check on: -W NAME or -WNAME; off: -Wno-NAME")
-      ->allow_extra_args(false)
-      ->type_name("NAME");
-  c->add_flag("--werror", o.werror, "report every warning as an error (exit status 2)");
+  add_warning_options(*c, o.warnings, false);
   c->add_option("--format", o.format, "text, json, or sarif (SARIF 2.1.0)")
       ->check(CLI::IsMember({"text", "json", "sarif"}))
       ->capture_default_str();
@@ -66,9 +34,10 @@ void add_lint(CLI::App* c, LintOptions& o) {
 }  // namespace
 
 StatoUscita run_lint(const LintOptions& o, std::ostream& out, std::ostream& err) {
-  const Severities severity = severities(o);
-  if (!severity.unknown.empty()) {
-    err << "scenario-tool: lint: no check is named '" << severity.unknown << "'; see scenario-tool lint --help\n";
+  std::string unknown;
+  const Severities severity = severities(CheckSet::kLint, o.warnings.switches, o.warnings.werror, unknown);
+  if (!unknown.empty()) {
+    err << "scenario-tool: lint: no check is named '" << unknown << "'; see scenario-tool lint --help\n";
     return kUscitaUso;
   }
   AnalysisRequest request;
@@ -88,7 +57,7 @@ StatoUscita run_lint(const LintOptions& o, std::ostream& out, std::ostream& err)
   LintReport report{&a, diagnose(a), {}, fatal_message(a)};
   bool error_level = !report.errors.empty();
   for (const Finding& f : findings) {
-    const Severity s = severity.of[size_t(f.check)];
+    const Severity s = severity[size_t(f.check)];
     if (s == Severity::kOff) continue;
     error_level = error_level || s == Severity::kError;
     report.findings.push_back(report_finding(a, f, s));

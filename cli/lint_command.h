@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "analysis/text_sources.h"
+#include "cli/warning_options.h"
 #include "model/exit_status.h"
 
 namespace scenario::tools {
 
 struct LintOptions {
   TextPaths texts;
-  std::string format = "text";        // text, json or sarif
-  std::vector<std::string> switches;  // -W NAME and -Wno-NAME, in the order given
-  bool werror = false;
+  std::string format = "text";  // text, json or sarif
+  WarningSwitches warnings;
 };
 
 // Exit status: 0 nothing at error level, 2 something at error level (a

@@ -66,11 +66,23 @@ inline const Field kClock[] = {
 inline TestoDescrizione text_of(const RecordLetto& r) { return r.fonte; }
 
 inline void add(Findings& out, Check check, const RecordLetto& r, const CampoLetto& field, std::string message) {
-  out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message)});
+  out.push_back({check, text_of(r), {field.inizio, field.fine}, std::move(message), {}});
+}
+
+// The other record a finding concerns, as related information.
+inline void relate(Findings& out, const RecordLetto& other, std::string message) {
+  out.back().related.push_back({text_of(other), record_span(other), std::move(message), {}});
 }
 
 inline std::string metres(int64_t m) { return std::to_string(m) + " m"; }
 inline std::string kmh(int64_t v) { return std::to_string(v) + " km/h"; }
+
+// Edit distance with adjacent transpositions, letters compared ignoring case.
+size_t distance(std::string_view x, std::string_view y);
+
+// Whether a text that is there holds no header [generale]: the reader then
+// reads none of it (one finding of missing-general-header, not one per line).
+bool lacks_general_header(const Analysis& a, TestoDescrizione text);
 
 // Values as the compiler stores them.
 void value_wraps(const Analysis& a, Findings& out);
@@ -78,6 +90,12 @@ void speed_step(const Analysis& a, Findings& out);
 void position_step(const Analysis& a, Findings& out);
 void ignored_record(const Analysis& a, Findings& out);
 void late_general_record(const Analysis& a, Findings& out);
+void missing_general_header(const Analysis& a, Findings& out);
+void fraction_dropped(const Analysis& a, Findings& out);
+void position_order(const Analysis& a, Findings& out);
+void span_reversed(const Analysis& a, Findings& out);
+void first_not_at_zero(const Analysis& a, Findings& out);
+void short_record(const Analysis& a, Findings& out);
 
 // Railway sense.
 void speed_above_board(const Analysis& a, Findings& out);

@@ -41,7 +41,7 @@ constexpr std::array kChecks = {
               "A value that the compiler keeps in 16 bits or in one byte without a test, and that does not fit: "
               "the binary file holds what is left of it, which is a different value (an adhesion of 336 % "
               "becomes 80 %). Also the values formed from several fields of a signal or a speed-limit board.",
-              value_wraps},
+              value_wraps, true},
     LintCheck{Check::kSpeedStep, "speed-step", Severity::kWarning,
               "A timetable speed or a speed-limit board speed that is not a multiple of 5 km/h. The grid keeps "
               "speeds in 5 km/h steps: a timetable speed is rounded to the nearest step, and a board speed off "
@@ -61,7 +61,7 @@ constexpr std::array kChecks = {
     LintCheck{Check::kSlowDownOverlap, "slow-down-overlap", Severity::kWarning,
               "Two slow-downs whose stretches (from x to x + l) overlap: the cells of one end inside the other, "
               "and the cab-signal codes placed around them conflict.",
-              slow_down_overlap},
+              slow_down_overlap, true},
     LintCheck{Check::kSignalSpacing, "signal-spacing", Severity::kWarning,
               "A signal closer to the one before it than a rough braking distance read from the texts alone: "
               "v^2 / 2a from the line speed in force there (the highest speed of the speed-limit board in force "
@@ -90,12 +90,39 @@ constexpr std::array kChecks = {
               "A line that starts with a field no record keyword matches where it stands (a misspelt keyword, a "
               "record before [generale], or the last field of a text, which is never read as a record), or a "
               "value more than its record reads: the compiler skips it without a word.",
-              ignored_record},
+              ignored_record, true},
     LintCheck{Check::kLateGeneralRecord, "late-general-record", Severity::kWarning,
               "A record of the line text's general section (lunghezza percorso, progressiva chilometrica, "
               "sfondo, ripetizione segnali) after the first section header that follows [generale]: the general "
               "section has ended there and the record is not read.",
-              late_general_record},
+              late_general_record, true},
+    LintCheck{Check::kMissingGeneralHeader, "missing-general-header", Severity::kWarning,
+              "A text without the header [generale] (or with it misspelt, as [ generale ]): the reader looks for a "
+              "field holding [generale] and reads nothing before it, so the whole text is lost. Reported once, "
+              "at the first field, instead of once per record.",
+              missing_general_header, true},
+    LintCheck{Check::kFractionDropped, "fraction-dropped", Severity::kWarning,
+              "A number written with a fraction (6.5): the compiler reads the digits before the point and drops "
+              "the rest, so 6.5 is read as 6.",
+              fraction_dropped, true},
+    LintCheck{Check::kPositionOrder, "position-order", Severity::kWarning,
+              "A record whose position is before the position of the record of its kind above it (gradients, "
+              "curves, tunnels, boards, adhesion, timetable speeds, signals, slow-downs, code steps): these "
+              "records are read in rising order, and one out of order is overwritten by the others or lost.",
+              position_order, true},
+    LintCheck{Check::kSpanReversed, "span-reversed", Severity::kWarning,
+              "A tunnel whose end is before its start, or a curve or slow-down of negative length: the stretch "
+              "is empty and the record is lost.",
+              span_reversed, true},
+    LintCheck{Check::kFirstNotAtZero, "first-not-at-zero", Severity::kWarning,
+              "A first adhesion (aderenza) or timetable speed (velocita) that is not at 0 m: the stretch before "
+              "it has none, and the train starts with a value nobody wrote.",
+              first_not_at_zero, true},
+    LintCheck{Check::kShortRecord, "short-record", Severity::kWarning,
+              "A record with fewer values on its line than it reads (or with ';' where a comma belongs, which "
+              "makes one field of the keyword and its values): the reader takes the rest from the lines below, "
+              "so the record gets values that are not its own and the record below it is lost.",
+              short_record, true},
     // The drive's checks: one drive of the route finds them all (lint/drive_checks.h).
     LintCheck{Check::kWarningBoardTooClose, "warning-board-too-close", Severity::kWarning,
               "A slow-down whose warning board, 1,200 m before it, is too close for the train to brake from the "
@@ -171,20 +198,67 @@ const LintCheck* find_check(std::string_view name) {
   return nullptr;
 }
 
-std::vector<Finding> run_checks(const Analysis& analysis) { return run_checks(analysis, drive_analysis(analysis)); }
+namespace {
 
-std::vector<Finding> run_checks(const Analysis& analysis, const AnalysisDrive& drive) {
+// Every check on, those off by default too: a caller sorts out severities.
+Severities every_check() {
+  Severities all;
+  for (const LintCheck& c : kChecks) all[size_t(c.id)] = c.severity == Severity::kOff ? Severity::kWarning : c.severity;
+  return all;
+}
+
+// What the checks that are on find; the drive's checks from `drive`, or from
+// a drive made here when none is given and one of them is on.
+std::vector<Finding> collect(const Analysis& analysis, const Severities& severities, const AnalysisDrive* drive) {
+  const auto on = [&](const LintCheck& c) { return severities[size_t(c.id)] != Severity::kOff; };
   std::vector<Finding> findings;
   for (const LintCheck& c : kChecks)
-    if (c.run) c.run(analysis, findings);
+    if (c.run && on(c)) c.run(analysis, findings);
   // These checks quote the texts' own Windows-1252 bytes; every report takes
   // UTF-8. The drive checks below word their messages in UTF-8 already.
   for (Finding& f : findings) f.message = cp1252_a_utf8(f.message);
-  drive_checks(analysis, drive, findings);
+  if (std::any_of(kChecks.begin(), kChecks.end(), [&](const LintCheck& c) { return !c.run && on(c); })) {
+    drive_checks(analysis, drive ? *drive : drive_analysis(analysis), findings);
+    std::erase_if(findings, [&](const Finding& f) { return !on(lint_check(f.check)); });
+  }
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);
   });
   return findings;
+}
+
+}  // namespace
+
+std::vector<Finding> run_checks(const Analysis& analysis) { return collect(analysis, every_check(), nullptr); }
+
+std::vector<Finding> run_checks(const Analysis& analysis, const AnalysisDrive& drive) {
+  return collect(analysis, every_check(), &drive);
+}
+
+std::vector<Finding> run_checks(const Analysis& analysis, const Severities& severities) {
+  return collect(analysis, severities, nullptr);
+}
+
+Severities severities(CheckSet set, std::span<const std::string> switches, bool werror, std::string& unknown) {
+  Severities s;
+  for (const LintCheck& c : kChecks)
+    s[size_t(c.id)] = set == CheckSet::kLint || c.lost_input ? c.severity : Severity::kOff;
+  for (const std::string& word : switches) {
+    const bool off = word.starts_with("no-");
+    const std::string name = off ? word.substr(3) : word;
+    const LintCheck* check = find_check(name);
+    if (!check) {
+      unknown = name;
+      return s;
+    }
+    s[size_t(check->id)] = off                                 ? Severity::kOff
+                           : check->severity == Severity::kOff ? Severity::kWarning
+                                                               : check->severity;
+  }
+  if (werror)
+    for (Severity& severity : s)
+      if (severity == Severity::kWarning) severity = Severity::kError;
+  return s;
 }
 
 }  // namespace scenario::tools

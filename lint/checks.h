@@ -8,12 +8,14 @@
 // written, each with its span, and the compiled state.
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/record_places.h"
 
 namespace scenario::tools {
 
@@ -33,6 +35,12 @@ enum class Check : uint8_t {
   kClockRange,
   kIgnoredRecord,
   kLateGeneralRecord,
+  kMissingGeneralHeader,
+  kFractionDropped,
+  kPositionOrder,
+  kSpanReversed,
+  kFirstNotAtZero,
+  kShortRecord,
   // The drive's, one drive of the route for all of them (lint/drive_checks.h).
   kWarningBoardTooClose,
   kReductionUnreachable,
@@ -49,7 +57,8 @@ struct Finding {
   Check check = Check::kValueWraps;
   TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan span;
-  std::string message;  // UTF-8 once run_checks hands it out
+  std::string message;             // UTF-8 once run_checks hands it out
+  std::vector<Concerned> related;  // the other records it concerns: the slow-down it overlaps, ...
 };
 
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);
@@ -60,6 +69,9 @@ struct LintCheck {
   Severity severity;        // by default
   const char* description;  // one paragraph: what it finds and why it matters
   CheckFunction run;        // none for the drive's checks, which run_checks runs once for all
+  // It reports input the compiler skips or loses without a word: `compile`
+  // warns with it by default, as lint does.
+  bool lost_input = false;
 };
 
 // Every check, in Check order.
@@ -83,6 +95,21 @@ std::vector<Finding> run_checks(const Analysis& analysis);
 // a caller that shows the drive too.
 struct AnalysisDrive;
 std::vector<Finding> run_checks(const Analysis& analysis, const AnalysisDrive& drive);
+
+// The severity of every check, indexed by Check.
+using Severities = std::array<Severity, kCheckCount>;
+
+// What the checks that are not off find, in the same order.
+std::vector<Finding> run_checks(const Analysis& analysis, const Severities& severities);
+
+// Which checks a command starts from: all of lint's, or the ones that report
+// lost input (`compile`'s warnings).
+enum class CheckSet { kLint, kLostInput };
+
+// The severities after -W NAME / -Wno-NAME (in the order given, without the
+// "-W") and --werror. A check turned on that is off by default, or not in
+// the set, is a warning. Sets `unknown` to a name no check has.
+Severities severities(CheckSet set, std::span<const std::string> switches, bool werror, std::string& unknown);
 
 // Limits the checks hold the texts to (the descriptions in the table state them too).
 inline constexpr int kSpeedMarginKmh = 5;             // a timetable speed may exceed its board by this much

@@ -49,7 +49,7 @@ std::optional<Finding> placed_finding(const Analysis& a, const drive::Finding& f
   const RecordLetto* r = f.source ? drive::traced_record(a.state, *f.source) : gradient_at(a, f.position);
   if (!r || r->campi.empty()) return std::nullopt;
   const CampoLetto& field = field_of(f, *r);
-  return Finding{lint_check_of(f.check), lint::text_of(*r), {field.inizio, field.fine}, f.message};
+  return Finding{lint_check_of(f.check), lint::text_of(*r), {field.inizio, field.fine}, f.message, {}};
 }
 
 AnalysisDrive drive_analysis(const Analysis& a) {

@@ -77,6 +77,7 @@ void slow_down_overlap(const Analysis& a, Findings& out) {
         add(out, Check::kSlowDownOverlap, *slow[k], kSlowDownAt.of(*slow[k]),
             "slow-down from " + metres(x) + " to " + metres(end) + " overlaps the one from " + metres(xj) + " to " +
                 metres(endj));
+        relate(out, *slow[j], "the slow-down from " + metres(xj) + " to " + metres(endj));
         break;
       }
     }

@@ -81,6 +81,21 @@ nlohmann::ordered_json sarif_location(const std::string& file, const std::option
   return nlohmann::ordered_json::array({{{"physicalLocation", physical}}});
 }
 
+// SARIF's related locations of the records a result concerns besides its own.
+nlohmann::ordered_json sarif_related(const Analysis& a, const std::vector<Concerned>& related) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const Concerned& c : related) {
+    const std::string& text = *a.text(c.text).bytes;
+    const SourcePoint begin = SourceMap(text).point(c.span.begin);
+    nlohmann::ordered_json location =
+        sarif_location(a.text(c.text).name, begin.line, begin.column, begin.column + (c.span.end - c.span.begin))[0];
+    location["id"] = out.size();
+    location["message"] = {{"text", sentence(c.message)}};
+    out.push_back(location);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string error_rule_id(int32_t number) { return "error-" + std::to_string(number); }
@@ -111,13 +126,15 @@ std::string finding_headline(const ReportedFinding& r) {
          lint_check(r.finding->check).name + "]";
 }
 
+void print_finding(std::ostream& out, const ReportedFinding& r) {
+  out << r.where.file << ":" << *r.where.line << ":" << *r.where.column << ": " << finding_headline(r) << "\n"
+      << r.where.source_line << "\n"
+      << r.where.caret << "\n";
+}
+
 void print_text(std::ostream& out, const LintReport& report) {
   for (const Diagnostic& d : report.errors) print_diagnostic(out, d);
-  for (const ReportedFinding& r : report.findings) {
-    out << r.where.file << ":" << *r.where.line << ":" << *r.where.column << ": " << finding_headline(r) << "\n"
-        << r.where.source_line << "\n"
-        << r.where.caret << "\n";
-  }
+  for (const ReportedFinding& r : report.findings) print_finding(out, r);
   if (!report.fatal.empty()) out << "scenario-tool: " << report.fatal << "\n";
 }
 
@@ -148,19 +165,28 @@ nlohmann::ordered_json report_sarif(const LintReport& report, const std::string&
     if (!d.line && text)
       locations[0]["physicalLocation"]["region"] = {{"startLine", 1},
                                                     {"endLine", SourceMap(*text).point(text->size()).line}};
-    results.push_back({{"ruleId", id},
-                       {"ruleIndex", rule_index(rules, id)},
-                       {"level", "error"},
-                       {"message", {{"text", sentence(d.message)}}},
-                       {"locations", locations}});
+    nlohmann::ordered_json result = {{"ruleId", id},
+                                     {"ruleIndex", rule_index(rules, id)},
+                                     {"level", "error"},
+                                     {"message", {{"text", sentence(d.message)}}},
+                                     {"locations", locations}};
+    // The compiled state knows the cells of the first error only.
+    const LocatedError& located = report.analysis->errors[i];
+    if (!located.following)
+      if (const std::vector<Concerned> related = records_concerned(*report.analysis, located); !related.empty())
+        result["relatedLocations"] = sarif_related(*report.analysis, related);
+    results.push_back(std::move(result));
   }
   for (const ReportedFinding& r : report.findings) {
     const std::string id = lint_check(r.finding->check).name;
-    results.push_back({{"ruleId", id},
-                       {"ruleIndex", rule_index(rules, id)},
-                       {"level", severity_name(r.severity)},
-                       {"message", {{"text", sentence(r.finding->message)}}},
-                       {"locations", sarif_location(r.where.file, r.where.line, r.where.column, r.end_column)}});
+    nlohmann::ordered_json result = {
+        {"ruleId", id},
+        {"ruleIndex", rule_index(rules, id)},
+        {"level", severity_name(r.severity)},
+        {"message", {{"text", sentence(r.finding->message)}}},
+        {"locations", sarif_location(r.where.file, r.where.line, r.where.column, r.end_column)}};
+    if (!r.finding->related.empty()) result["relatedLocations"] = sarif_related(*report.analysis, r.finding->related);
+    results.push_back(std::move(result));
   }
   nlohmann::ordered_json run = {
       {"tool", {{"driver", {{"name", "scenario-tool lint"}, {"version", version}, {"rules", rules}}}}},

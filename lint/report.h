@@ -41,6 +41,9 @@ std::string fatal_message(const Analysis& analysis);
 // "warning: message [-Wname]": a finding's line, after its place.
 std::string finding_headline(const ReportedFinding& reported);
 
+// FILE:LINE:COL: warning: message [-Wname], the line and a caret under the column.
+void print_finding(std::ostream& out, const ReportedFinding& reported);
+
 void print_text(std::ostream& out, const LintReport& report);
 nlohmann::ordered_json report_json(const LintReport& report);
 nlohmann::ordered_json report_sarif(const LintReport& report, const std::string& version);

@@ -2,7 +2,9 @@
 // step, or not read at all. Which values are narrowed and which positions go
 // to a cell is read off the record table (lint/record_rules.h).
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "lint/check_support.h"
 #include "lint/record_rules.h"
@@ -180,21 +182,110 @@ bool first_on_its_line(std::string_view text, size_t at) {
 
 }  // namespace
 
+size_t distance(std::string_view x, std::string_view y) {
+  const auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
+  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= x.size(); ++i)
+    for (size_t j = 1; j <= y.size(); ++j) {
+      const size_t change = low(x[i - 1]) == low(y[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && low(x[i - 1]) == low(y[j - 2]) && low(x[i - 2]) == low(y[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[x.size()][y.size()];
+}
+
+namespace {
+
+// The record of `text` outside the general section that `word` starts, or none.
+const RecordTesto* record_named(std::string_view word, TestoDescrizione text) {
+  for (const RecordTesto& row : record_testi())
+    if (row.testo == text && !row.generale && riconosce(row.id, word)) return &row;
+  return nullptr;
+}
+
+// The keyword of the record table closest to `word` in its text, when it is
+// a likely misspelling of it; "" when none is close.
+std::string_view closest_keyword(std::string_view word, TestoDescrizione text) {
+  std::string_view best;
+  size_t best_distance = 0;
+  for (const RecordTesto& row : record_testi()) {
+    if (row.testo != text) continue;
+    const std::string_view keyword = row.parola;
+    const size_t d = distance(word, keyword);
+    if (d == 0 || d > std::max<size_t>(1, keyword.size() / 4)) continue;
+    if (best.empty() || d < best_distance) best = keyword, best_distance = d;
+  }
+  return best;
+}
+
+// A record's keyword met where the text does not read it: in the line
+// text, before the first section header after [generale] (a header missing).
+std::string skipped_message(std::string_view word, TestoDescrizione text, size_t like_it) {
+  std::string m = "'" + std::string(word) + "' ";
+  if (const RecordTesto* row = record_named(word, text)) {
+    m += std::string("is a ") + row->nome +
+         " record inside the general section, which lasts to the next section "
+         "header (is " +
+         row->sezione + " missing?): the line is skipped";
+  } else {
+    m += "is not a record the compiler knows here";
+    if (const std::string_view meant = closest_keyword(word, text); !meant.empty())
+      m += " (did you mean '" + std::string(meant) + "'?)";
+    m += ": the line is skipped";
+  }
+  if (like_it == 1) m += ", and the one after it";
+  if (like_it > 1) m += ", and the " + std::to_string(like_it) + " after it";
+  return m;
+}
+
+// Whether two skipped keywords make one finding: the same word, or both
+// records' keywords held in the general section by one missing header.
+bool alike(std::string_view x, std::string_view y, TestoDescrizione text) {
+  return x == y || (record_named(x, text) && record_named(y, text));
+}
+
+}  // namespace
+
 void ignored_record(const Analysis& a, Findings& out) {
   const char* line_record = "";  // what the record that starts the current line was taken for
+  size_t line_record_at = 0;     // and where its keyword is
+  // The finding of the last line skipped, while the lines after it are
+  // skipped for the same word (a section header missing): one finding for all.
+  constexpr size_t kNoRun = size_t(-1);
+  size_t run = kNoRun;
+  size_t like_it = 0;
   for (const RecordLetto& r : a.state.letti) {
+    if (lacks_general_header(a, text_of(r))) continue;  // missing-general-header's, once
     const std::string& text = *a.text(text_of(r)).bytes;
     const std::string_view word(text.data() + r.chiave.inizio, r.chiave.fine - r.chiave.inizio);
     const bool first = first_on_its_line(text, r.chiave.inizio);
     // The values of a general-section record met too late are that record's finding.
-    if (first) line_record = std::string_view(r.tipo) == kGeneraleInRitardo ? "" : r.tipo;
+    if (first) {
+      line_record = std::string_view(r.tipo) == kGeneraleInRitardo ? "" : r.tipo;
+      line_record_at = r.chiave.inizio;
+    }
+    // A value past a record short of values, on a line below its keyword, is short-record's.
+    if (!first &&
+        std::string_view(text).substr(line_record_at, r.chiave.inizio - line_record_at).find_first_of("\r\n") !=
+            std::string_view::npos)
+      continue;
+    if (first && *r.tipo != '\0') run = kNoRun;
     if (*r.tipo != '\0') continue;
     const bool header = word.starts_with('[') && word.ends_with(']');
     if (word.empty() || header || word.find('-') != std::string_view::npos) continue;
-    if (first)
-      add(out, Check::kIgnoredRecord, r, r.chiave,
-          "'" + std::string(word) + "' is not a record the compiler knows here: the line is skipped");
-    else if (*line_record != '\0')
+    const bool same_text = run != kNoRun && out[run].text == text_of(r);
+    const std::string_view run_word =
+        same_text ? std::string_view(text).substr(out[run].span.begin, out[run].span.end - out[run].span.begin) : "";
+    if (first && same_text && alike(run_word, word, text_of(r))) {
+      out[run].message = skipped_message(run_word, text_of(r), ++like_it);
+    } else if (first) {
+      add(out, Check::kIgnoredRecord, r, r.chiave, skipped_message(word, text_of(r), 0));
+      run = out.size() - 1;
+      like_it = 0;
+    } else if (*line_record != '\0')
       add(out, Check::kIgnoredRecord, r, r.chiave,
           "'" + std::string(word) + "' is one value more than the " + line_record + " record reads: it is skipped");
   }

@@ -4,6 +4,7 @@
 #include "model/cp1252.h"
 #include "sources/built_in_names.h"
 #include "analysis/diagnostics.h"
+#include "analysis/record_places.h"
 #include "lint/checks.h"
 #include "lsp/features.h"
 
@@ -101,7 +102,9 @@ PairOutcome compile_pair(const Pair& pair) {
     const LocatedError& e = a.errors[i];
     if (!target(e.text)) continue;
     TextDiagnostic d = error_diagnostic(map(e.text), e, described[i]);
-    for (const Concerned& c : records_concerned(a, e)) {
+    // The compiled state is the first compile's: it knows the cells of the
+    // first error only.
+    for (const Concerned& c : e.following ? std::vector<Concerned>{} : records_concerned(a, e)) {
       const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
       d.related.push_back({uri, range_at(map(c.text), c.span), c.message});
@@ -110,7 +113,12 @@ PairOutcome compile_pair(const Pair& pair) {
   }
   for (const Finding& f : run_checks(a)) {
     std::optional<TextDiagnostic> d = finding_diagnostic(map(f.text), f);
-    if (d && target(f.text)) target(f.text)->diagnostics.push_back(std::move(*d));
+    if (!d || !target(f.text)) continue;
+    for (const Concerned& c : f.related) {
+      const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
+      if (target(c.text)) d->related.push_back({uri, range_at(map(c.text), c.span), c.message});
+    }
+    target(f.text)->diagnostics.push_back(std::move(*d));
   }
   out.analysis = std::move(result);
   return out;

@@ -118,51 +118,7 @@ std::string value_hover(const RecordTesto& r, const CampoRecord& c, const CampoL
   return m;
 }
 
-// The cell a placed record stands on: the records whose position can find
-// its cell occupied (those that can raise an error of that category).
-std::optional<int64_t> cell_of(const RecordLetto& r) {
-  const RecordTesto* row = row_of(r);
-  if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
-  const CampoRecord& first = row->campi[0];
-  const bool placed = std::any_of(first.errori.begin(), first.errori.end(),
-                                  [](Errore e) { return in_category(numero(e), ErrorCategory::kOccupiedCell); });
-  if (!placed) return std::nullopt;
-  if (first.cella == CellaDi::kOggetto) return cella_oggetto(r.campi[0].numero);
-  if (first.cella == CellaDi::kCorsa) return cella_corsa(r.campi[0].numero);
-  return std::nullopt;
-}
-
 }  // namespace
-
-std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {
-  std::vector<Concerned> out;
-  const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell);
-  const bool too_close = in_category(e.record.numero, ErrorCategory::kStationSpacing);
-  if (!occupied && !too_close) return out;
-  const RecordLetto* own = nullptr;
-  for (const RecordLetto& r : a.state.letti)
-    if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
-  if (!own) return out;
-  if (too_close) {
-    const RecordLetto* previous = nullptr;
-    for (const RecordLetto& r : a.state.letti) {
-      if (&r == own) break;
-      if (r.fonte == own->fonte && std::string_view(r.tipo) == own->tipo) previous = &r;
-    }
-    if (previous) out.push_back({e.text, record_span(*previous), "the station before it"});
-    return out;
-  }
-  const std::optional<int64_t> cell = cell_of(*own);
-  if (!cell) return out;
-  for (const RecordLetto& r : a.state.letti) {
-    if (&r == own || cell_of(r) != cell) continue;
-    const TestoDescrizione text = r.fonte;
-    const std::string keyword = cp1252_a_utf8(field_text(*a.text(text).bytes, r.chiave));
-    out.push_back({text, record_span(r),
-                   "the " + keyword + " at " + metres(r.campi[0].numero) + " stands on cell " + std::to_string(*cell)});
-  }
-  return out;
-}
 
 std::vector<OutlineEntry> outline(const Analysis& a, TestoDescrizione text) {
   const std::string& bytes = *a.text(text).bytes;

@@ -16,15 +16,6 @@
 
 namespace scenario::tools::lsp {
 
-// The records an error concerns besides its own: for a record on an occupied
-// cell, those standing on that cell; for stations too close, the one before.
-struct Concerned {
-  TestoDescrizione text;
-  ByteSpan span;
-  std::string message;
-};
-std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e);
-
 // What an entry of the outline is.
 enum class OutlineKind { kSection, kStation, kSignal, kTunnel, kSlowDown, kSpeedBoard };
 

@@ -83,21 +83,14 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string service = escaped(texts.service_path);
   const std::string summary = escaped(view.summary);
   const std::string notice = escaped(view.notice);
+  const std::string partial = escaped(view.partial);
   const std::string axis = axis_attributes(view.axis);
   const std::string sheet = sheet_html(view);
   const std::string list = list_html(view);
   const std::pair<std::string_view, std::string_view> values[] = {
-      {"nonce", n},
-      {"line", line},
-      {"service", service},
-      {"version", version},
-      {"summary", summary},
-      {"notice", notice},
-      {"axis", axis},
-      {"sheet", sheet},
-      {"diagnostics", list},
-      {"style", page_files::kStyle},
-      {"script", page_files::kScript},
+      {"nonce", n},         {"line", line},        {"service", service},          {"version", version},
+      {"summary", summary}, {"notice", notice},    {"partial", partial},          {"axis", axis},
+      {"sheet", sheet},     {"diagnostics", list}, {"style", page_files::kStyle}, {"script", page_files::kScript},
   };
   return filled(page_files::kTemplate, values);
 }
@@ -107,6 +100,7 @@ std::string live_update(const LiveView& view) {
   const nlohmann::json update = {{"version", view.version},
                                  {"summary", view.summary},
                                  {"notice", view.notice},
+                                 {"partial", view.partial},
                                  {"sheet", sheet_html(view)},
                                  {"axis",
                                   {{"cell", kCell},

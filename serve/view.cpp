@@ -34,6 +34,16 @@ std::optional<int64_t> metres_of(const Analysis& a, const Finding& f) {
   return place->from;
 }
 
+// The banner over a sheet the compiler drew from a partial read: where its
+// first error stopped the reading. Empty when it read its texts whole.
+std::string partial_read(const std::vector<Diagnostic>& diagnostics) {
+  for (const Diagnostic& d : diagnostics)
+    if (!d.following && !d.note.empty())
+      return "The sheet shows a partial read: error " + std::to_string(d.number) + " stopped the reading at " + d.file +
+             ":" + std::to_string(d.note_line) + "; the records after it are not on the sheet.";
+  return {};
+}
+
 std::vector<LiveEntry> entries_of(const Analysis& a, const AnalysisDrive& drive) {
   std::vector<LiveEntry> out;
   for (const Diagnostic& d : diagnose(a))
@@ -97,6 +107,7 @@ LiveView compiled_view(const LiveTexts& texts, const LiveView* previous) {
     view.sheet = without_declaration(disegna_foglio(s, options));
     view.summary = riassunto_foglio(s);
     view.axis = asse_foglio(s);
+    view.partial = partial_read(diagnose(a));
   } catch (const DecodeError& e) {
     view.notice = std::string("the compiled files could not be read back: ") + e.what();
   }

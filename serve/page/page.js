@@ -32,6 +32,7 @@ function apply(view) {
   const x = window.scrollX, y = window.scrollY;
   document.getElementById('summary').textContent = view.summary;
   document.getElementById('notice').textContent = view.notice;
+  document.getElementById('partial').textContent = view.partial;
   sheet.innerHTML = view.sheet;
   for (const k of ['cell', 'x0', 'x1', 'length', 'y0', 'y1']) sheet.dataset[k] = view.axis[k];
   list.innerHTML = view.diagnostics;

@@ -32,13 +32,14 @@ const std::vector<FaultCase>& fault_cases() {
   static const std::vector<FaultCase> cases = {
       {"board on the cell of the board before it", Text::kLine, "cartello_indicatore,  24300,",
        "cartello_indicatore,  23700,",
-       "line.txt:65:23: error 6: indication board on an occupied cell (at 23700 m)\n"
+       "line.txt:65:23: error 6: indication board on an occupied cell (at 23700 m); the cell holds the "
+       "cartello_indicatore at 23700 m (line.txt:64)\n"
        "cartello_indicatore,  23700,   (Viadotto di 20 m)(di altezza fino )(a Pelto         )\n"
        "                      ^\n"
        "line.txt:65:32: note: reading stopped here: the records after this one, and the service text, were not "
        "compiled\n",
        R"j({"n": 6, "pos": 23700, "file": "line.txt", "line": 65, "column": 23,
-           "message": "indication board on an occupied cell (at 23700 m)"})j"},
+           "message": "indication board on an occupied cell (at 23700 m); the cell holds the cartello_indicatore at 23700 m (line.txt:64)"})j"},
       {"repetition start checked before its end", Text::kLine, "ripetizione segnali 4 codici,    0,",
        "ripetizione segnali 4 codici,    25,",
        "line.txt:9:34: error 3: cab-signal repetition starts off a multiple of 50 m\n"
@@ -65,24 +66,28 @@ const std::vector<FaultCase>& fault_cases() {
            "message": "curve without a class digit 1 to 6, or track plan longer than 1,000,000 m"})j"},
       {"kilometre-post series checked after the service text", Text::kLine,
        "progressiva chilometrica uno,    0,    71000,", "progressiva chilometrica uno,    0,    71020,",
-       "line.txt: error 2: a kilometre-post series starts or ends off a multiple of 50 m\n",
-       R"j({"n": 2, "pos": null, "file": "line.txt", "line": null, "column": null,
+       "line.txt:3:40: error 2: a kilometre-post series starts or ends off a multiple of 50 m\n"
+       "progressiva chilometrica uno,    0,    71020,    0\n"
+       "                                       ^\n",
+       R"j({"n": 2, "pos": null, "file": "line.txt", "line": 3, "column": 40,
            "message": "a kilometre-post series starts or ends off a multiple of 50 m"})j"},
       {"signal on a speed-limit board", Text::kService, "segnale,    5500,", "segnale,    1000,",
-       "service.txt:35:13: error 16: signal on an occupied cell (at 1000 m)\n"
+       "service.txt:35:13: error 16: signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at "
+       "1000 m (line.txt:42)\n"
        "segnale,    1000,   2, 4, 0,  0, 0,    2,  4,0,0, 0\n"
        "            ^\n"
        "service.txt:35:51: note: reading stopped here: the records after this one were not compiled\n",
        R"j({"n": 16, "pos": 1000, "file": "service.txt", "line": 35, "column": 13,
-           "message": "signal on an occupied cell (at 1000 m)"})j"},
+           "message": "signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at 1000 m (line.txt:42)"})j"},
       {"code step on a signal, found after its value was read", Text::kService, "abbattimento,   15250,",
        "abbattimento,   3150,",
-       "service.txt:61:17: error 7: cab-signal code step on an occupied cell (at 3150 m)\n"
+       "service.txt:61:17: error 7: cab-signal code step on an occupied cell (at 3150 m); the cell holds the segnale "
+       "at 3100 m (service.txt:34)\n"
        "abbattimento,   3150,   AC\n"
        "                ^\n"
        "service.txt:61:25: note: reading stopped here: the records after this one were not compiled\n",
        R"j({"n": 7, "pos": 3150, "file": "service.txt", "line": 61, "column": 17,
-           "message": "cab-signal code step on an occupied cell (at 3150 m)"})j"},
+           "message": "cab-signal code step on an occupied cell (at 3150 m); the cell holds the segnale at 3100 m (service.txt:34)"})j"},
       {"station length, shown at the length", Text::kService, "stazione,   31000, 12,  400,",
        "stazione,   31000, 12,  450,",
        "service.txt:26:25: error 9: station length not a multiple of 100 m (at 31000 m)\n"
@@ -118,9 +123,19 @@ const std::vector<FaultCase>& fault_cases() {
        "                     ^\n",
        R"j({"n": 25, "pos": null, "file": "service.txt", "line": 20, "column": 22,
            "message": "run-time fault while reading a description text (byte value 300 does not fit a byte)"})j"},
-      {"placement pass names position and cell", Text::kService, "", service_with_blocked_slow_down(),
-       "service.txt: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n",
-       R"j({"n": 12, "pos": 5050, "file": "service.txt", "line": null, "column": null,
+      {"station before the one above it: out of order", Text::kService, "stazione,   19900,", "stazione,   15000,",
+       "service.txt:24:13: error 22: station begins less than 350 m after the previous station ends (at 15000 m); "
+       "out of order: 15000 m is before the station at 16450 m (service.txt:23)\n"
+       "stazione,   15000, 11,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   0, 0, 0, P.M. Merlacchio\n"
+       "            ^\n"
+       "service.txt:24:73: note: reading stopped here: the records after this one were not compiled\n",
+       R"j({"n": 22, "pos": 15000, "file": "service.txt", "line": 24, "column": 13,
+           "message": "station begins less than 350 m after the previous station ends (at 15000 m); out of order: 15000 m is before the station at 16450 m (service.txt:23)"})j"},
+      {"placement pass names position and cell, at the slow-down", Text::kService, "", service_with_blocked_slow_down(),
+       "service.txt:33:16: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n"
+       "rallentamento, 5000, 60, 1000, 0, 0, 0\n"
+       "               ^\n",
+       R"j({"n": 12, "pos": 5050, "file": "service.txt", "line": 33, "column": 16,
            "message": "no free cell for a code point before a slow-down start (at 5050 m, cell 101)"})j"},
   };
   return cases;
@@ -142,7 +157,8 @@ TEST_F(Diagnostics, PointAtTheFaultyFieldOnStandardErrorAndInTheJson) {
     dir_.write("line.txt", line);
     dir_.write("service.txt", service);
 
-    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json"});
+    // The errors alone: warnings have their own tests (lint/lost_input_test.cpp).
+    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json", "-w"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.diagnostic);
     nlohmann::json report = run.json();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "support/tool_harness.h"
 #include "drive/options.h"
@@ -101,11 +102,17 @@ const std::vector<LintCase>& lint_cases() {
        "service.txt:5:14: warning: clock hours 24 outside 0 to 23 [-Wclock-range]\n"
        "orologio,    24               37            30 \n"
        "             ^\n"},
-      {"ignored-record", Text::kService, "[codici]\r\n", "[codici]\r\nabatimento, 100, AC\r\n",
-       "[codici]\r\nabbattimento, 100, AC\r\n",
-       "service.txt:60:1: warning: 'abatimento' is not a record the compiler knows here: the line is skipped "
-       "[-Wignored-record]\n"
+      {"ignored-record", Text::kService, "abbattimento,       0,   270\r\n",
+       "abbattimento,       0,   270\r\nabatimento, 100, AC\r\n",
+       "abbattimento,       0,   270\r\nabbattimento, 100, AC\r\n",
+       "service.txt:61:1: warning: 'abatimento' is not a record the compiler knows here (did you mean "
+       "'abbattimento'?): the line is skipped [-Wignored-record]\n"
        "abatimento, 100, AC\n"
+       "^\n"},
+      {"ignored-record", Text::kLine, "[curve]\r\n", "\r\n", "[curve]\r\n",
+       "line.txt:11:1: warning: 'curvas1' is a curva record inside the general section, which lasts to the next "
+       "section header (is [curve] missing?): the line is skipped, and the 9 after it [-Wignored-record]\n"
+       "curvas1,  2500,  600\n"
        "^\n"},
       {"ignored-record", Text::kService, "velocita,    1000,   125", "velocita,    1000,   125, 130",
        "velocita,    1000,   125 ",
@@ -131,6 +138,43 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wlate-general-record]\n"
        "sfondo uno, 3\n"
        "^\n"},
+      {"missing-general-header", Text::kService, "[generale]\r\n", "[ generale ]\r\n", "[Generale]\r\n",
+       "service.txt:1:1: warning: '[ generale ]' is not the header '[generale]': the reader looks for "
+       "'[generale]' and reads nothing before it, so nothing of the service text is read "
+       "[-Wmissing-general-header]\n"
+       "[ generale ]\n"
+       "^\n"
+       // Searching for the header, the reader takes every field for a keyword: more than the trace keeps.
+       "service.txt:40:44: warning: the checks stop here: the text holds more records than they keep for its size "
+       "(6 bytes of memory per byte of text); nothing from this line on is checked [-Wunchecked-rest]\n"
+       "segnale,   17500,   2, 4, 0,  0, 0,    2,  4,0,0, 0\n"
+       "                                           ^\n"},
+      {"fraction-dropped", Text::kLine, "pendenza,  3000,   5", "pendenza,  3000,   5.5", "pendenza,  3000,   5.0",
+       "line.txt:23:20: warning: '5.5' is read as 5: the compiler reads the digits and drops '.5' "
+       "[-Wfraction-dropped]\n"
+       "pendenza,  3000,   5.5\n"
+       "                   ^\n"},
+      {"position-order", Text::kLine, "pendenza,  5300,   0", "pendenza,  2300,   0", "pendenza,  3300,   0",
+       "line.txt:24:12: warning: pendenza at 2300 m comes after the one at 3000 m (line 23): positions must rise, "
+       "and this record is overwritten or lost [-Wposition-order]\n"
+       "pendenza,  2300,   0\n"
+       "           ^\n"},
+      {"span-reversed", Text::kLine, "montagna,   16750,  18650,", "montagna,   16750,  15650,",
+       "montagna,   16750,  16750,",
+       "line.txt:39:21: warning: tunnel ends at 15650 m, before its start at 16750 m: the tunnel is lost "
+       "[-Wspan-reversed]\n"
+       "montagna,   16750,  15650,  2\n"
+       "                    ^\n"},
+      {"short-record", Text::kService, "segnale,    3100,   2, 4, 0,  0, 0,    2,  4,0,0, 0",
+       "segnale,    3100,   2, 4, 0,  0, 0,    2", "segnale,    3100,   2, 4, 0,  0, 0,    2,  4,0,0, 0 ",
+       "service.txt:34:1: warning: segnale has 7 of 11 values; the rest were read from line 35 [-Wshort-record]\n"
+       "segnale,    3100,   2, 4, 0,  0, 0,    2\n"
+       "^\n"},
+      {"first-not-at-zero", Text::kService, "velocita,       0,    35", "velocita,     100,    35", "",
+       "service.txt:11:15: warning: the first velocita is at 100 m, not at 0 m: the stretch before it has no "
+       "timetable speed [-Wfirst-not-at-zero]\n"
+       "velocita,     100,    35\n"
+       "              ^\n"},
   };
   return cases;
 }
@@ -186,7 +230,7 @@ TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
   };
   for (const LintCase& c : lint_cases()) {
     // Where the trace stops depends on the text's size, which one byte less a line changes.
-    if (std::string_view(c.check) == "unchecked-rest") continue;
+    if (c.expected.find("[-Wunchecked-rest]") != std::string::npos) continue;
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
     write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));
@@ -294,6 +338,46 @@ TEST_F(Lint, CompileErrorsComeFirstAsCompileReportsThem) {
   EXPECT_EQ(lint.out, compile.err);
 }
 
+// Three independent errors in a small route of its own: compile and lint
+// report all three, the third marked as found after the first (the second is
+// the compiler's own: a gradient beyond the route does not stop the service
+// text), in text, JSON and SARIF alike.
+TEST_F(Lint, EveryErrorOfATextIsReportedInOnePass) {
+  auto fixture = [](const std::string& name) {
+    std::ifstream in(std::string(SCENARIO_TEST_DATA) + "/valdoro/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string line = edited(fixture("line.txt"), "pendenza,   5000", "pendenza,   20000");
+  std::string service = edited(fixture("service.txt"), "stazione,    3500", "stazione,    3525");
+  service = edited(service, "stazione,    7000", "stazione,    7010");
+  write_texts(line, service);
+
+  ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  EXPECT_EQ(compile.status, 2);
+  EXPECT_NE(compile.err.find("line.txt:16:13: error 15: record position beyond the end of the route (at 20000 m)\n"),
+            std::string::npos)
+      << compile.err;
+  EXPECT_NE(compile.err.find("service.txt:14:14: error 8: station position not a multiple of 50 m (at 3525 m)\n"),
+            std::string::npos);
+  EXPECT_NE(compile.err.find("service.txt:15:14: error 8: station position not a multiple of 50 m (at 7010 m) "
+                             "(found after the first error)\n"),
+            std::string::npos);
+  EXPECT_EQ(run_tool({"lint", "line.txt", "service.txt"}).out, compile.err);
+
+  nlohmann::json errors = run_tool({"lint", "line.txt", "service.txt", "--format", "json"}).json()["errors"];
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_FALSE(errors[1].contains("following"));
+  EXPECT_EQ(errors[2]["following"], true);
+  EXPECT_EQ(errors[2]["line"], 15);
+
+  nlohmann::json results =
+      run_tool({"lint", "line.txt", "service.txt", "--format", "sarif"}).json()["runs"][0]["results"];
+  std::vector<int> error_lines;
+  for (const nlohmann::json& r : results)
+    if (r["level"] == "error") error_lines.push_back(r["locations"][0]["physicalLocation"]["region"]["startLine"]);
+  EXPECT_EQ(error_lines, (std::vector<int>{16, 14, 15}));
+}
+
 TEST_F(Lint, FatalEndsAndUnreadableInputsExitOne) {
   // A line text without [generale] leaves no grid.
   write_texts("lunghezza percorso, 73500\r\n[fine]\r\n", built_in_service_text());
@@ -314,9 +398,11 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.json(), nlohmann::json::parse(R"j({
     "errors": [{"n": 16, "pos": 1000, "file": "service.txt", "line": 58, "column": 12,
-                "message": "signal on an occupied cell (at 1000 m)"}],
+                "message": "signal on an occupied cell (at 1000 m); the cell holds the indicatori_vmax at 1000 m (line.txt:42)"}],
     "findings": [{"check": "clock-range", "severity": "error", "file": "service.txt", "line": 5, "column": 14,
-                  "end_column": 16, "message": "clock hours 24 outside 0 to 23"}],
+                  "end_column": 16, "message": "clock hours 24 outside 0 to 23"},
+                 {"check": "position-order", "severity": "error", "file": "service.txt", "line": 58, "column": 12,
+                  "end_column": 16, "message": "segnale at 1000 m comes after the one at 67800 m (line 57): positions must rise, and this record is overwritten or lost"}],
     "fatal": null})j"));
 }
 
@@ -344,13 +430,40 @@ std::vector<nlohmann::json> validator_results(const TempFolder& dir, const std::
   return out;
 }
 
-// The SARIF output of a fixture with a compile error about a whole text and
-// findings of several checks, checked by a real validator.
+// A result that concerns a second record points at it too: the occupant of
+// the cell an error found taken, the slow-down another overlaps, the record
+// above one out of order.
+TEST_F(Lint, SarifNamesTheOtherRecordAsARelatedLocation) {
+  std::string service = edited(built_in_service_text(), "[rallentamenti]\r\n",
+                               "[rallentamenti]\r\nrallentamento, 9000, 60, 1000, 0, 0, 0\r\n"
+                               "rallentamento, 9500, 60, 1000, 0, 0, 0\r\n");
+  write_texts(built_in_line_text(), edited(service, "segnale,   70100,", "segnale,   1000,"));
+  ToolRun run = run_tool({"lint", "line.txt", "service.txt", "--format", "sarif", "-Wno-signal-spacing"});
+  ASSERT_EQ(run.status, 2);
+  std::vector<std::string> related;
+  const nlohmann::json sarif = run.json();
+  for (const nlohmann::json& r : sarif["runs"][0]["results"])
+    for (const nlohmann::json& at : r.contains("relatedLocations") ? r["relatedLocations"] : nlohmann::json::array())
+      related.push_back(r["ruleId"].get<std::string>() + " -> " +
+                        at["physicalLocation"]["artifactLocation"]["uri"].get<std::string>() + ":" +
+                        std::to_string(at["physicalLocation"]["region"]["startLine"].get<int>()) + ": " +
+                        at["message"]["text"].get<std::string>());
+  EXPECT_EQ(related, (std::vector<std::string>{
+                         "error-16 -> line.txt:42: the indicatori_vmax at 1000 m stands on cell 21.",
+                         "slow-down-overlap -> service.txt:33: the slow-down from 9000 m to 10000 m.",
+                         "position-order -> service.txt:59: the segnale at 67800 m.",
+                     }));
+  for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
+}
+
+// The SARIF output of a fixture with a compile error the compiler records of
+// a whole text, which the trace places at its value, and findings of several
+// checks, checked by a real validator.
 TEST_F(Lint, SarifPassesARealValidator) {
   std::string service = edited(built_in_service_text(), "orologio,    2 ", "orologio,    24 ");
   service = edited(service, "velocita,    1000,   125", "velocita,    1020,   127");
   std::string line = edited(built_in_line_text(), "pendenza,  3000,   5", "pendenza,  3000,   40");
-  // Error 2 concerns the line text as a whole.
+  // Error 2 is recorded of the line text as a whole; the trace finds the value off its step.
   line = edited(line, "progressiva chilometrica uno,    0,    71000,", "progressiva chilometrica uno,    0,    71020,");
   write_texts(line, service);
   dir_.write("my line.txt", dir_.read("line.txt"));
@@ -361,7 +474,7 @@ TEST_F(Lint, SarifPassesARealValidator) {
   const nlohmann::json& whole_text = sarif["runs"][0]["results"][0];
   EXPECT_EQ(whole_text["ruleId"], "error-2");
   EXPECT_EQ(whole_text["locations"][0]["physicalLocation"], nlohmann::json::parse(R"j(
-      {"artifactLocation": {"uri": "my%20line.txt"}, "region": {"startLine": 1, "endLine": 72}})j"));
+      {"artifactLocation": {"uri": "my%20line.txt"}, "region": {"startLine": 3, "startColumn": 40}})j"));
   for (const nlohmann::json& result : validator_results(dir_, run.out)) ADD_FAILURE() << result.dump();
 }
 

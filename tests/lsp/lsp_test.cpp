@@ -247,6 +247,11 @@ Json expected(std::string text, const std::string& line_uri, const std::string& 
 class LspServer : public ::testing::Test {
 protected:
   std::string uri(const std::string& name) const { return tools::lsp::uri_of_path((dir_.path() / name).string()); }
+  // `text` with @SERVICE_PATH@ standing for the service text's path, as messages name it.
+  std::string with_service_path(std::string text) const {
+    const std::string mark = "@SERVICE_PATH@";
+    return text.replace(text.find(mark), mark.size(), (dir_.path() / "Prova_R 1-.txt").string());
+  }
 
   TempFolder dir_;
   LspSession session_;
@@ -279,10 +284,11 @@ TEST_F(LspServer, ASessionOnAPairOfTexts) {
   EXPECT_EQ(opened[0], expected(R"j({"jsonrpc": "2.0", "method": "textDocument/publishDiagnostics",
     "params": {"uri": "@LINE@", "version": 1, "diagnostics": []}})j",
                                 line, service));
-  EXPECT_EQ(opened[1], expected(R"j({"jsonrpc": "2.0", "method": "textDocument/publishDiagnostics",
+  EXPECT_EQ(opened[1], expected(with_service_path(R"j({"jsonrpc": "2.0", "method": "textDocument/publishDiagnostics",
     "params": {"uri": "@SERVICE@", "diagnostics": [
       {"range": {"start": {"line": 17, "character": 12}, "end": {"line": 17, "character": 16}},
-       "severity": 1, "code": 16, "source": "scenario-tool", "message": "signal on an occupied cell (at 2500 m)",
+       "severity": 1, "code": 16, "source": "scenario-tool",
+       "message": "signal on an occupied cell (at 2500 m); the cell holds the segnale at 2500 m (@SERVICE_PATH@:17)",
        "relatedInformation": [{"message": "the segnale at 2500 m stands on cell 51", "location": {"uri": "@SERVICE@",
          "range": {"start": {"line": 16, "character": 0}, "end": {"line": 16, "character": 51}}}}]},
       {"range": {"start": {"line": 10, "character": 21}, "end": {"line": 10, "character": 24}},
@@ -293,7 +299,7 @@ TEST_F(LspServer, ASessionOnAPairOfTexts) {
        "message": "station area -700 m to 700 m crosses a portal of the tunnel from 0 m to 800 m"},
       {"range": {"start": {"line": 17, "character": 12}, "end": {"line": 17, "character": 16}},
        "severity": 2, "code": "signal-spacing", "source": "scenario-tool",
-       "message": "signal 0 m after the one at 2500 m: braking from 120 km/h at 120 % braked mass takes 926 m"}]}})j",
+       "message": "signal 0 m after the one at 2500 m: braking from 120 km/h at 120 % braked mass takes 926 m"}]}})j"),
                                 line, service));
 
   // The service text opened: the editor's text counts, not the file's.
@@ -507,6 +513,25 @@ TEST_F(LspServer, TheDrivesFindingsArePublishedAsDiagnostics) {
       {"range": {"start": {"line": 57, "character": 18}, "end": {"line": 57, "character": 23}},
        "severity": 2, "code": "reduction-unreachable", "source": "scenario-tool",
        "message": "speed reduction to 105 km/h at 57400 m comes into sight 600 m before it, where the train runs at 160 km/h; braking to it takes 911 m"}])j"));
+}
+
+// A finding that concerns a second record points at it, as lint's SARIF does.
+TEST_F(LspServer, AFindingNamesTheOtherRecordAsRelatedInformation) {
+  dir_.write("Prova_linea.txt", built_in_line_text());
+  session_.initialize();
+  const std::string service = uri("Prova_R1-.txt");
+  const std::vector<Json> published =
+      session_.open(service, edited(built_in_service_text(), "[rallentamenti]\r\n",
+                                    "[rallentamenti]\r\nrallentamento, 9000, 60, 1000, 0, 0, 0\r\n"
+                                    "rallentamento, 9500, 60, 1000, 0, 0, 0\r\n"));
+  ASSERT_EQ(published.size(), 2u);
+  std::vector<Json> overlaps;
+  for (const Json& d : published[0]["params"]["diagnostics"])
+    if (d["code"] == "slow-down-overlap") overlaps.push_back(d["relatedInformation"]);
+  ASSERT_EQ(overlaps.size(), 1u);
+  EXPECT_EQ(overlaps[0], expected(R"j([{"message": "the slow-down from 9000 m to 10000 m", "location": {
+      "uri": "@SERVICE@", "range": {"start": {"line": 32, "character": 0}, "end": {"line": 32, "character": 38}}}}])j",
+                                  uri("Prova_linea.txt"), service));
 }
 
 TEST_F(LspServer, ColumnsCountUtf16UnitsWhateverTheTextHolds) {

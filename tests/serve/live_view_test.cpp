@@ -33,6 +33,7 @@ TEST_F(LiveViewTest, DrawsTheSheetThatTheSheetCommandDraws) {
   EXPECT_NE(v.sheet.find("class=\"drive-profile\""), std::string::npos);
   EXPECT_EQ(v.summary, "route 73500 m \xC2\xB7 10 stations \xC2\xB7 25 signals \xC2\xB7 scenario codes 30208 / 2229");
   EXPECT_EQ(v.notice, "");
+  EXPECT_EQ(v.partial, "") << "the texts were read whole";
   EXPECT_EQ(v.version, 1u);
   // The drive's one finding in the built-in texts, at the board it concerns.
   ASSERT_EQ(v.entries.size(), 1u);
@@ -70,6 +71,13 @@ TEST_F(LiveViewTest, ListsErrorsThenWarningsWithTheirPlacesAndMetres) {
   EXPECT_FALSE(v.sheet.empty()) << "a text with errors still shows what was compiled";
   EXPECT_EQ(v.sheet.find("class=\"drive-profile\""), std::string::npos);
   EXPECT_NE(v.sheet.find(">no drive-through speed: the compile recorded errors</text>"), std::string::npos);
+  EXPECT_EQ(v.partial,
+            "The sheet shows a partial read: error 15 stopped the reading at service.txt:34; the records after it are "
+            "not on the sheet.");
+  const std::string page = tools::live_page({"line.txt", "service.txt"}, v, "n");
+  EXPECT_LT(page.find("<p id=\"partial\" role=\"alert\">The sheet shows a partial read"), page.find("<svg"))
+      << "the banner stands above the sheet";
+  EXPECT_EQ(nlohmann::json::parse(tools::live_update(v))["partial"], v.partial);
 }
 
 TEST_F(LiveViewTest, DrawsNoSheetWhenTheCompileWouldWriteNoFiles) {
@@ -78,6 +86,7 @@ TEST_F(LiveViewTest, DrawsNoSheetWhenTheCompileWouldWriteNoFiles) {
   const LiveView v = view();
   EXPECT_EQ(v.sheet, "");
   EXPECT_EQ(v.summary, "");
+  EXPECT_EQ(v.partial, "") << "no sheet, no banner over it";
   EXPECT_EQ(v.notice, "the line description left no track grid; the compile would write no binary file");
   ASSERT_EQ(v.entries.size(), 1u);
   EXPECT_EQ(v.entries[0].headline, "error 1: route length above 1,000,000 m");

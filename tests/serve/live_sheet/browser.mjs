@@ -99,6 +99,17 @@ try {
   renameSync(servicePath + '.gone', servicePath);
   await page.locator('#notice:empty').waitFor({ state: 'attached', ...untilShown });
 
+  // A record beyond the route's end: the sheet of what was read, under a
+  // banner that says the read was partial; mended, the banner goes.
+  saveByRename(servicePath, replaced(originalService, 'segnale,    3100,', 'segnale,    3100000,'));
+  const banner = page.locator('#partial', { hasText: 'partial read' });
+  await banner.waitFor(untilShown);
+  assert.match(await banner.innerText(), /error 15 stopped the reading at .*_ICN 853-\.txt:34;/);
+  const bannerBox = await banner.boundingBox(), sheetBox = await page.locator('#sheet svg').boundingBox();
+  assert.ok(bannerBox.y + bannerBox.height <= sheetBox.y, 'the banner stands above the sheet');
+  saveByRename(servicePath, originalService);
+  await page.locator('#partial:empty').waitFor({ state: 'attached', ...untilShown });
+
   // Two warnings: the entry clicked last is the one marked.
   saveByRename(servicePath, replaced(replaced(originalService, 'velocita,    1000,   125', 'velocita,    1000,   123'),
                                      'velocita,   67500,   105', 'velocita,   67500,   103'));
