@@ -25,10 +25,7 @@ struct CompileOptions {
 void add_compile(CLI::App* c, CompileOptions& o) {
   add_text_options(*c, o.request.texts);
   c->add_option("-o,--output", o.request.output_dir, "folder for the binary files")->capture_default_str();
-  c->add_option("--route", o.request.route, "route name: names the files, enters the scenario codes")
-      ->capture_default_str();
-  c->add_option("--train", o.request.train, "train name: names the files, enters the scenario codes")
-      ->capture_default_str();
+  add_name_options(*c, o.request.texts);
   c->add_flag("--no-plan", o.no_plan, "compile without the track plan; no <route>_linea.dat is written");
   c->add_flag("--json", o.json, "also print the outcome as one JSON object on standard output");
   c->add_flag("--no-wait", o.no_wait, "fail at once when another run is writing into the output folder");
@@ -57,7 +54,11 @@ StatoUscita run_compile(CompileOptions& o, std::ostream& out, std::ostream& err)
   std::vector<Diagnostic> diagnostics = diagnose(outcome.analysis);
   for (const Diagnostic& d : diagnostics) print_diagnostic(err, d);
   print_fatal(err, outcome);
-  if (o.json) out << json_text(compile_report(outcome, diagnostics));
+  const std::vector<ReportedFinding> warnings;  // the warnings the compile reports
+  if (o.json)
+    out << json_text(compile_report(outcome, diagnostics, warnings));
+  else
+    out << compile_summary(outcome, warnings.size(), o.request.output_dir) << "\n";
   return exit_status(outcome);
 }
 

@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "io/disk_folder.h"
 #include "io/text_writer.h"
-#include "sources/built_in_names.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
 
@@ -118,8 +117,7 @@ StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream
       << "  service text: " << service_path << "\n"
       << "Edit them (format.md describes every record), then compile them:\n"
       << "  scenario-tool compile " << shell_word(line_path) << " " << shell_word(service_path);
-  if (request.route != kPercorsoNome) out << " --route " << shell_word(request.route);
-  if (request.train != kTrenoNome) out << " --train " << shell_word(request.train);
+  // The texts' names give compile the route and train.
   if (request.folder != ".") out << " -o " << shell_word(request.folder);
   out << "\n";
   return kUscitaPulita;

@@ -77,6 +77,9 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string line = escaped(texts.line_path);
   const std::string version = std::to_string(view.version);
   const std::string service = escaped(texts.service_path);
+  // The scenario by its route and train, as the sheet titles it.
+  const std::string scenario =
+      texts.route.empty() ? line : escaped(texts.route) + " \xE2\x80\x94 " + escaped(texts.train);
   const std::string summary = escaped(view.summary);
   const std::string notice = escaped(view.notice);
   const std::string axis = axis_attributes(view.axis);
@@ -86,6 +89,7 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
       {"nonce", n},
       {"line", line},
       {"service", service},
+      {"scenario", scenario},
       {"version", version},
       {"summary", summary},
       {"notice", notice},

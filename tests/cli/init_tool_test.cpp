@@ -90,9 +90,7 @@ TEST_F(InitTool, ThePrintedCommandRunsAsPrinted) {
   ASSERT_NE(at, std::string::npos) << run.out;
   std::string command = run.out.substr(at + prefix.size());
   command.pop_back();  // the line end
-  EXPECT_EQ(command,
-            "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' "
-            "--route 'Lago d'\\''Orta' --train 'R 2à' -o 'my route'");
+  EXPECT_EQ(command, "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' -o 'my route'");
   const std::string shell = std::string(SCENARIO_TOOL_EXE) + " " + command + " >out.txt 2>err.txt";
   ASSERT_EQ(std::system(shell.c_str()), 0) << dir_.read("err.txt");
   for (const char* name : {"Lago d'Orta_linea.dat", "Lago d'Orta_R 2à.sim", "Lago d'Orta_R 2à.dat"})

@@ -268,7 +268,8 @@ TEST_F(Lint, SwitchesAndExitStatuses) {
 TEST_F(Lint, CompileErrorsComeFirstAsCompileReportsThem) {
   write_edited(Text::kService, "segnale,    3100,", "segnale,    1000,");
   ToolRun lint = run_tool({"lint", "line.txt", "service.txt"});
-  ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  ToolRun compile =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(lint.status, 2);
   EXPECT_EQ(lint.out, compile.err);
 }

@@ -36,7 +36,9 @@ public:
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string line = (dir / "line.txt").string(), service = (dir / "service.txt").string();
-    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve", line.c_str(), service.c_str()};
+    // The texts are not named for a route and train.
+    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve",   line.c_str(), service.c_str(),
+                                     "--route",         "Valmora", "--train",    "R 1"};
     for (const std::string& word : more) argv.push_back(word.c_str());
     argv.push_back(nullptr);
     std::vector<const char*> env;
@@ -146,6 +148,7 @@ TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
       << policy;
   EXPECT_NE(page->body.find("<script nonce=\"" + nonce[1].str() + "\">"), std::string::npos);
   EXPECT_NE(page->body.find("<g class=\"station\" data-m=\"0\"><title>Valmora: position 0 m"), std::string::npos);
+  EXPECT_NE(page->body.find("<title>Route sheet: Valmora \xE2\x80\x94 R 1</title>"), std::string::npos);
   EXPECT_NE(client.Get("/")->get_header_value("Content-Security-Policy"), policy) << "a fresh nonce per page";
 
   for (const char* path :
@@ -214,15 +217,24 @@ TEST_F(Serve, StreamsTheViewAndStopsWithAStreamOpen) {
 TEST_F(Serve, RefusesAPortThatIsTaken) {
   Server first(dir_.path());
   const std::string port = std::to_string(first.port());
-  const ToolRun second =
-      run_tool({"serve", (dir_.path() / "line.txt").string(), (dir_.path() / "service.txt").string(), "--port", port});
+  const ToolRun second = run_tool({"serve", (dir_.path() / "line.txt").string(), (dir_.path() / "service.txt").string(),
+                                   "--port", port, "--route", "Valmora", "--train", "R 1"});
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "scenario-tool: cannot listen on 127.0.0.1:" + port + " (is the port taken?)\n");
 }
 
+// Texts whose names give no route are refused before anything is served.
+TEST_F(Serve, AsksForTheNamesOfTextsNotNamedForThem) {
+  const ToolRun run = run_tool({"serve", "line.txt", "service.txt"});
+  EXPECT_EQ(run.status, 64);
+  EXPECT_EQ(run.err,
+            "scenario-tool: cannot take the route name from 'line.txt': a line text is named <route>_linea.txt; rename "
+            "the texts or pass --route and --train\n");
+}
+
 TEST_F(Serve, RefusesTextsInAFolderThatDoesNotExist) {
   const std::string gone = (dir_.path() / "gone").string();
-  const ToolRun run = run_tool({"serve", gone + "/line.txt", (dir_.path() / "service.txt").string()});
+  const ToolRun run = run_tool({"serve", gone + "/Valmora_linea.txt", (dir_.path() / "Valmora_R 1-.txt").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "scenario-tool: cannot watch '" + gone + "': No such file or directory\n");
 }
