@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "compiler/text_records.h"
 
@@ -25,6 +26,11 @@ std::string storage_words(const CampoRecord& c);
 
 // "inizio, fine, tipo"
 std::string values_list(const RecordTesto& r);
+
+// What a field of a service-table entry holds, in words ("braked-mass
+// percentage"): the words of the record value the compiler keeps there, or of
+// what the compiler makes itself; empty for a field no text or compile fills.
+std::string table_field_words(int entry, std::string_view field);
 
 // "line text" or "service text"
 const char* text_name(TestoDescrizione t);

@@ -15,6 +15,7 @@ using E = Errore;
 
 constexpr CampoRecord kLunghezza[] = {
     {.nome = "lunghezza",
+     .breve = "route length",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -27,6 +28,7 @@ constexpr CampoRecord kLunghezza[] = {
 
 constexpr CampoRecord kProgressive[] = {
     {.nome = "inizio",
+     .breve = "kilometre-post series start",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -37,6 +39,7 @@ constexpr CampoRecord kProgressive[] = {
                     "into the service table; when all three start at 0, a series with a second position above 0 "
                     "goes first. Two series sharing the highest start clear all three."},
     {.nome = "fine",
+     .breve = "kilometre-post series second position",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -45,6 +48,7 @@ constexpr CampoRecord kProgressive[] = {
      .errori = {E::ProgressivaFuoriPasso},
      .significato = "The series' second position."},
     {.nome = "posizione",
+     .breve = "kilometre-post 100 m flag",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -55,6 +59,7 @@ constexpr CampoRecord kProgressive[] = {
 
 constexpr CampoRecord kSfondi[] = {
     {.nome = "valore",
+     .breve = "background setting",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -63,6 +68,7 @@ constexpr CampoRecord kSfondi[] = {
 
 constexpr CampoRecord kRipetizione[] = {
     {.nome = "inizio",
+     .breve = "cab-signal repetition start",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -71,6 +77,7 @@ constexpr CampoRecord kRipetizione[] = {
      .errori = {E::RipetizioneIniziaFuoriPasso},
      .significato = "Where cab-signal repetition starts."},
     {.nome = "fine",
+     .breve = "cab-signal repetition end",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -222,6 +229,7 @@ constexpr CampoRecord kIndicazioni[] = {
 
 constexpr CampoRecord kMassa[] = {
     {.nome = "percentuale",
+     .breve = "braked-mass percentage",
      .unita = "%",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -230,6 +238,7 @@ constexpr CampoRecord kMassa[] = {
 
 constexpr CampoRecord kVettureCampi[] = {
     {.nome = "numero",
+     .breve = "number of coaches",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -276,6 +285,7 @@ constexpr CampoRecord kAderenzaCampi[] = {
 
 constexpr CampoRecord kOrologioCampi[] = {
     {.nome = "ore",
+     .breve = "clock at the start, hours",
      .unita = "h",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -284,6 +294,7 @@ constexpr CampoRecord kOrologioCampi[] = {
      .significato = "The simulator clock at the start: hours. The three values are separated by blanks, not "
                     "commas."},
     {.nome = "minuti",
+     .breve = "clock at the start, minutes",
      .unita = "min",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -291,6 +302,7 @@ constexpr CampoRecord kOrologioCampi[] = {
      .massimo = 59,
      .significato = "Minutes."},
     {.nome = "secondi",
+     .breve = "clock at the start, seconds",
      .unita = "s",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -301,6 +313,7 @@ constexpr CampoRecord kOrologioCampi[] = {
 
 constexpr CampoRecord kSabbiaCampi[] = {
     {.nome = "valore",
+     .breve = "sand setting",
      .unita = "",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -429,6 +442,7 @@ constexpr const char* kPassato = "Carried unchanged into the service table and t
 
 constexpr CampoRecord kStazioneCampi[] = {
     {.nome = "posizione",
+     .breve = "station position",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -437,6 +451,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .errori = {E::OltreLaFineDelPercorso, E::StazioneFuoriPasso},
      .significato = "Where the station stands. Beyond the route (with 800 m to spare): error 15."},
     {.nome = "tipo",
+     .breve = "station type",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -455,6 +470,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .errori = {E::LunghezzaStazioneFuoriPasso},
      .significato = "The station's length, which sets its area; not kept itself."},
     {.nome = "campo4",
+     .breve = "station campo4",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -462,6 +478,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .massimo = 255,
      .significato = kPassato},
     {.nome = "campo5",
+     .breve = "station campo5",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -470,6 +487,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .significato = "Cleared for a station shorter than 600 m and for the first station; otherwise carried "
                     "unchanged."},
     {.nome = "campo6",
+     .breve = "station campo6",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -477,19 +495,46 @@ constexpr CampoRecord kStazioneCampi[] = {
      .massimo = 255,
      .significato = "A flag: set, an ordinary station's area ends 50 m further. Cleared for types 5 to 8 and, "
                     "after its area is set, for the first station."},
-    {.nome = "campo7", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo8", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
+    {.nome = "campo7",
+     .breve = "station campo7",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo8",
+     .breve = "station campo8",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
     {.nome = "campo9",
+     .breve = "station campo9",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
      .minimo = 0,
      .massimo = 255,
      .significato = kPassato},
-    {.nome = "campo10", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo11", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo12", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
+    {.nome = "campo10",
+     .breve = "station campo10",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo11",
+     .breve = "station campo11",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo12",
+     .breve = "station campo12",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
     {.nome = "campo13",
+     .breve = "station campo13",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -505,6 +550,7 @@ constexpr CampoRecord kStazioneCampi[] = {
     {.nome = "minuti", .unita = "min", .lettura = L::kLong, .conserva = C::kCombinato, .significato = "Minutes."},
     {.nome = "secondi", .unita = "s", .lettura = L::kLong, .conserva = C::kCombinato, .significato = "Seconds."},
     {.nome = "nome",
+     .breve = "station name",
      .unita = "",
      .lettura = L::kTesto,
      .conserva = C::kTesto,

@@ -79,8 +79,9 @@ enum class CellaDi : uint8_t {
 inline constexpr int64_t kSenzaLimite = std::numeric_limits<int64_t>::min();
 
 struct CampoRecord {
-  const char* nome;   // as the compiler and the messages name it
-  const char* unita;  // "m", "km/h", "per mille", "%", "h", "min", "s", or "" for a number or a text
+  const char* nome;        // as the compiler and the messages name it
+  const char* breve = "";  // for a value the service table keeps: what it is, in a few words
+  const char* unita;       // "m", "km/h", "per mille", "%", "h", "min", "s", or "" for a number or a text
   Lettura lettura;
   Conserva conserva;
   // The values kept as written; kSenzaLimite where the width read is the only bound.

@@ -287,6 +287,32 @@ TEST_F(Lint, FatalEndsAndUnreadableInputsExitOne) {
   EXPECT_NE(folder.err.find("folder"), std::string::npos);
 }
 
+// Compile's JSON says what lint's says under the same keys (docs/json.md):
+// the errors, and how a compile that could write no file ended.
+TEST_F(Lint, CompileAndLintJsonShareTheirKeys) {
+  const struct {
+    std::string line;
+    nlohmann::json fatal;
+  } cases[] = {
+      {edited(built_in_line_text(), "4 codici,    0,    71000", "4 codici,    75,    71000"), nullptr},
+      {"lunghezza percorso, 73500\r\n[fine]\r\n", "no_grid"},
+  };
+  for (const auto& c : cases) {
+    write_texts(c.line, built_in_service_text());
+    const nlohmann::json lint = run_tool({"lint", "line.txt", "service.txt", "--format", "json"}).json();
+    const nlohmann::json compile = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane",
+                                             "--train", "ICN 853", "--json"})
+                                       .json();
+    for (const auto& [key, value] : lint.items()) EXPECT_TRUE(compile.contains(key)) << key;
+    EXPECT_EQ(lint["errors"].size(), 1u);
+    EXPECT_EQ(compile["errors"], lint["errors"]);
+    EXPECT_EQ(compile["fatal"], c.fatal);
+    EXPECT_EQ(lint["fatal"], c.fatal);
+    EXPECT_EQ(compile["message"].is_null(), c.fatal.is_null());
+    EXPECT_EQ(lint["message"].is_null(), c.fatal.is_null());
+  }
+}
+
 TEST_F(Lint, JsonCarriesErrorsAndFindings) {
   std::string service = edited(built_in_service_text(), "orologio,    2 ", "orologio,    24 ");
   write_texts(built_in_line_text(), edited(service, "segnale,   70100,", "segnale,   1000,"));
@@ -297,7 +323,7 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
                 "message": "signal on an occupied cell (at 1000 m)"}],
     "findings": [{"check": "clock-range", "severity": "error", "file": "service.txt", "line": 5, "column": 14,
                   "end_column": 16, "message": "clock hours 24 outside 0 to 23"}],
-    "fatal": null})j"));
+    "fatal": null, "message": null})j"));
 }
 
 // The results the SARIF Multitool (which scripts/setup.sh installs from the
