@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "model/errors.h"
 #include "model/run_state.h"
 
 namespace scenario::tools {
@@ -27,6 +28,25 @@ std::string range_words(const CampoRecord& c) {
   return m + "read as " + w.words;
 }
 
+std::string accepted_words(const CampoRecord& c) {
+  if (c.lettura == Lettura::kTesto) return "text";
+  const Width w = width_of(c.lettura);
+  const bool bounded = c.limiti_errore || c.conserva == Conserva::kPassi5;
+  const int64_t low = bounded && c.minimo != kSenzaLimite ? c.minimo : w.low;
+  const int64_t high = bounded && c.massimo != kSenzaLimite ? c.massimo : w.high;
+  const int32_t above = c.limiti_errore && c.errori[0] != Errore::Nessuno ? numero(c.errori[0]) : 25;
+  std::string m = std::to_string(low) + " to " + std::to_string(high);
+  m += above == 25 ? " (outside: error 25)" : " (below: error 25; above: error " + std::to_string(above) + ")";
+  if (c.multiplo) m += "; a multiple of " + std::to_string(c.multiplo);
+  if (bounded || (c.minimo == kSenzaLimite && c.massimo == kSenzaLimite)) return m;
+  const std::string kept = std::to_string(c.minimo == kSenzaLimite ? w.low : c.minimo) + " to " +
+                           std::to_string(c.massimo == kSenzaLimite ? w.high : c.massimo);
+  if (c.conserva == Conserva::kBasso8 || c.conserva == Conserva::kBasso16)
+    return m + "; kept as written from " + kept + ", wrapped outside";
+  if (kept == std::to_string(w.low) + " to " + std::to_string(w.high)) return m;
+  return m + "; " + kept + " is what the simulator takes";
+}
+
 namespace {
 std::string cell_words(CellaDi cella) {
   switch (cella) {
@@ -44,8 +64,9 @@ std::string storage_words(const CampoRecord& c) {
     case Conserva::kIntero: return std::string("kept whole, as ") + width_of(c.lettura).words + cell_words(c.cella);
     case Conserva::kBasso16: return "its low 16 bits: outside -32768 to 32767 it wraps";
     case Conserva::kBasso8:
-      if (c.scarto) return "one byte, value + " + std::to_string(c.scarto) + ": outside the accepted range it wraps";
-      return "one byte: outside the accepted range it wraps";
+      if (c.scarto)
+        return "one byte, value + " + std::to_string(c.scarto) + ": outside the range kept as written it wraps";
+      return "one byte: outside the range kept as written it wraps";
     case Conserva::kPassi5:
       return "one byte in 5 km/h steps, nearest(value / 5); outside 0 to 255 steps a run-time fault";
     case Conserva::kCombinato: return "combined with other values of the record into one stored value";

@@ -11,6 +11,10 @@ using L = Lettura;
 using C = Conserva;
 using E = Errore;
 
+// The shortest route whose grid still has a cell 1: nearest((length + 7000)
+// / 50) must reach 1, and a half rounds to the even 0. Shorter is error 25.
+constexpr int64_t kLunghezzaMinima = -kOltreLaFine + kMetriCella / 2 + 1;
+
 // ---- Line text ----------------------------------------------------------------
 
 constexpr CampoRecord kLunghezza[] = {
@@ -19,11 +23,15 @@ constexpr CampoRecord kLunghezza[] = {
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
+     .minimo = kLunghezzaMinima,
      .massimo = kLunghezzaMassima,
+     .limiti_errore = true,
      .errori = {E::LunghezzaOltreIlMassimo},
      .significato = "The route's length. The grid of 50 m cells and the track plan are made for the route and "
                     "7,000 m beyond it, so this record comes before any record of the later sections. Kept in "
-                    "the service table. Above 1,000,000 m: error 1."},
+                    "the service table. Above 1,000,000 m: error 1. A length of 0 or below is taken (the grid "
+                    "still reaches 7,000 m beyond it), but a record beyond the route's end raises error 15; from "
+                    "-6,975 down the grid has no cell 1: error 25, and no binary file is written."},
 };
 
 constexpr CampoRecord kProgressive[] = {
@@ -63,7 +71,8 @@ constexpr CampoRecord kSfondi[] = {
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .significato = "A background setting of the simulator, carried unchanged into the service table."},
+     .significato = "A background setting, carried unchanged into the service table; the simulator interprets "
+                    "it."},
 };
 
 constexpr CampoRecord kRipetizione[] = {
@@ -291,8 +300,12 @@ constexpr CampoRecord kOrologioCampi[] = {
      .conserva = C::kIntero,
      .minimo = 0,
      .massimo = 23,
-     .significato = "The simulator clock at the start: hours. The three values are separated by blanks, not "
-                    "commas."},
+     .significato = "The simulator clock at the start: hours. Like any number, each value ends at a blank, a "
+                    "comma or the line end, so `2 37 30`, `2, 37, 30` and `2,37 30` all read 2:37:30. Any other "
+                    "character ends nothing: `2:37:30` reads as 2, and the minutes and seconds are taken from "
+                    "the next fields, on the following line, whose record is then lost. Carried unchanged into "
+                    "the service table (0 to 23, 0 to 59 and 0 to 59 are what the simulator takes); the "
+                    "simulator interprets it."},
     {.nome = "minuti",
      .breve = "clock at the start, minutes",
      .unita = "min",
@@ -317,7 +330,7 @@ constexpr CampoRecord kSabbiaCampi[] = {
      .unita = "",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
-     .significato = "The sand setting, kept in the service table."},
+     .significato = "The sand setting, carried unchanged into the service table; the simulator interprets it."},
 };
 
 constexpr CampoRecord kSegnaleCampi[] = {
@@ -438,7 +451,9 @@ constexpr CampoRecord kAbbattimentoCampi[] = {
                     "negative value make a step without a code."},
 };
 
-constexpr const char* kPassato = "Carried unchanged into the service table and the binary files.";
+constexpr const char* kPassato =
+    "Carried unchanged into the service table and the binary files; the compiler gives it no meaning, the "
+    "simulator interprets it.";
 
 constexpr CampoRecord kStazioneCampi[] = {
     {.nome = "posizione",

@@ -88,6 +88,11 @@ struct CampoRecord {
   int64_t minimo = kSenzaLimite;
   int64_t massimo = kSenzaLimite;
   int32_t scarto = 0;  // added before a kBasso8 store (the gradient is kept as value + 100)
+  // Outside minimo to massimo the compile records an error: 25 below, and
+  // above the first of `errori` (or 25). Without it, the bounds say what is
+  // kept as written or what the simulator takes, and the compile accepts the
+  // whole width read (a kPassi5 value is always bounded so).
+  bool limiti_errore = false;
   // The value should be a multiple of this (0: any); one that is not raises
   // `errore_multiplo`, or, when that is Nessuno, is taken to its cell.
   int32_t multiplo = 0;
