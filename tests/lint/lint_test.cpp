@@ -300,9 +300,9 @@ TEST_F(Lint, CompileAndLintJsonShareTheirKeys) {
   for (const auto& c : cases) {
     write_texts(c.line, built_in_service_text());
     const nlohmann::json lint = run_tool({"lint", "line.txt", "service.txt", "--format", "json"}).json();
-    const nlohmann::json compile = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane",
-                                             "--train", "ICN 853", "--json"})
-                                       .json();
+    const nlohmann::json compile =
+        run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"})
+            .json();
     for (const auto& [key, value] : lint.items()) EXPECT_TRUE(compile.contains(key)) << key;
     EXPECT_EQ(lint["errors"].size(), 1u);
     EXPECT_EQ(compile["errors"], lint["errors"]);
