@@ -86,6 +86,7 @@ Analysis analyse(AnalysisRequest request) {
 
   OpzioniLettura opzioni;
   opzioni.traccia = request.trace;
+  opzioni.traccia_per_byte = kTraceBytesPerTextByte;
   a.outcome = compila_percorso(s, memory, request.plan ? 1 : 0, opzioni);
   if (request.binaries && a.outcome.fine == EsitoCompilazione::kScritto) {
     scrivi_file_binari(s, memory);

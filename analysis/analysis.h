@@ -38,6 +38,11 @@ struct AnalysisRequest {
   bool trace = false;     // keep what the parsers read (RunState::letti), for checks on values as written
 };
 
+// The most memory the trace of a text takes, per byte of the text. A text
+// whose records are denser than that (a run of blank lines, say) is traced
+// up to the bound; the last record kept is tagged kTracciaInterrotta.
+inline constexpr size_t kTraceBytesPerTextByte = 6;
+
 // Bytes [begin, end) of one text.
 struct ByteSpan {
   size_t begin = 0;

@@ -22,11 +22,11 @@ std::string message_of(const ErroreRegistrato& e) {
 }  // namespace
 
 void point_at(Diagnostic& d, std::string_view text, size_t offset) {
-  SourceMap map(text);
-  SourcePoint p = map.point(offset);
+  const LocatedPoint located = locate(text, offset);
+  const SourcePoint p = located.point;
   d.line = p.line;
   d.column = p.column;
-  std::string_view raw = map.line(p.line);
+  const std::string_view raw = located.line;
   d.source_line = cp1252_a_utf8(raw);
   // One blank per byte of the text (one character in Windows-1252); tabs are
   // kept so that the caret lines up with the text above it.
@@ -59,7 +59,7 @@ bool records_after(std::string_view text, size_t offset) {
 void note_where_reading_stopped(Diagnostic& d, const LocatedError& located, std::string_view text) {
   const size_t stopped = located.record.offset_letto;
   if (!located.span || !records_after(text, stopped)) return;
-  const SourcePoint p = SourceMap(text).point(stopped);
+  const SourcePoint p = locate(text, stopped).point;
   d.note_line = p.line;
   d.note_column = p.column;
   if (located.text == TestoDescrizione::kLinea && located.record.numero != numero(Errore::OltreLaFineDelPercorso))

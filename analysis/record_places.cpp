@@ -7,7 +7,7 @@ namespace scenario::tools {
 
 ByteSpan record_span(const RecordLetto& r) {
   ByteSpan s{r.chiave.inizio, r.chiave.fine};
-  for (const CampoLetto& f : r.campi) s.end = std::max(s.end, f.fine);
+  for (const CampoLetto& f : r.campi) s.end = std::max<size_t>(s.end, f.fine);
   return s;
 }
 

@@ -24,6 +24,24 @@ SourceMap::SourceMap(std::string_view text) : text_(text) {
   }
 }
 
+LocatedPoint locate(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  size_t number = 1, start = 0, end = text.size();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    const size_t next = i + ((text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1);
+    // The offset is on this line, or no line starts after this one's end.
+    if (next > offset || next >= text.size()) {
+      end = i;
+      break;
+    }
+    ++number;
+    start = next;
+    i = next - 1;
+  }
+  return {{number, std::min(offset, end) - start + 1}, text.substr(start, end - start)};
+}
+
 SourcePoint SourceMap::point(size_t offset) const {
   offset = std::min(offset, text_.size());
   // The last line that starts at or before the offset.

@@ -13,6 +13,15 @@ struct SourcePoint {
   size_t column = 1;  // 1-based, counted in bytes (one byte per character in Windows-1252)
 };
 
+// One offset's place and the text of its line, as SourceMap gives them,
+// found by one pass over the text without keeping the map: what a single
+// diagnostic needs, in memory that does not grow with the text.
+struct LocatedPoint {
+  SourcePoint point;
+  std::string_view line;  // without its line end
+};
+LocatedPoint locate(std::string_view text, size_t offset);
+
 // Lines end at CR LF, at a lone CR or at a lone LF, as the field reader sees them.
 class SourceMap {
 public:

@@ -83,7 +83,24 @@ std::variant<std::string, Utf8Fault> from_utf8(std::string_view rest) {
   return out;
 }
 
+namespace {
+
+// The encoding whose byte-order mark a text begins with, when it is one the
+// compiler cannot read at all; none otherwise.
+const char* wide_encoding(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv)) return "UTF-32";
+  if (bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv)) return "UTF-16";
+  return nullptr;
+}
+
+}  // namespace
+
 DecodedText decoded_text(std::string bytes, const std::string& encoding, const std::string& path) {
+  if (const char* wide = encoding == "cp1252" ? nullptr : wide_encoding(bytes))
+    throw RequestError(RequestError::Kind::kInput, path + ": the text is saved as " + std::string(wide) +
+                                                       " (it begins with its byte-order mark); save it as UTF-8 or "
+                                                       "Windows-1252");
   const bool bom = bytes.starts_with("\xEF\xBB\xBF");
   const bool utf8 = encoding == "utf-8" || (encoding == "auto" && (bom || valid_utf8_with_multibyte(bytes)));
   if (!utf8) return {std::move(bytes), "cp1252"};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/desktop/embedded_module.h"
+#include "app/display_probe.h"
 #include "app/desktop/module_interface.h"
 #include "io/disk_folder.h"
 #endif
@@ -18,6 +19,9 @@ namespace scenario {
 
 #ifdef SCENARIO_FINESTRA_DESKTOP
 namespace {
+
+// The longest the start waits for a display to answer.
+constexpr std::chrono::milliseconds kDisplayWait{3000};
 
 // Loads the desktop window module from the program's own bytes, through an
 // anonymous in-memory file. nullptr, with a note on standard error, when the
@@ -66,6 +70,15 @@ private:
 std::unique_ptr<Finestra> apri_desktop_se_nominato() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') return nullptr;
+  // The toolkit waits on a display for as long as it takes: it is asked first, with a bound.
+  switch (probe_display(display, kDisplayWait)) {
+    case DisplayAnswer::kAnswers:
+    case DisplayAnswer::kAbsent: break;  // the toolkit finds out for itself, as quickly
+    case DisplayAnswer::kSilent:
+      std::fprintf(stderr, "scenario: the display '%s' does not answer within %d s; using the console\n", display,
+                   int(kDisplayWait.count() / 1000));
+      return nullptr;
+  }
   ScenarioApriFinestraDesktop apri = carica_modulo_desktop();
   ScenarioFinestraDesktop modulo{};
   if (apri == nullptr || apri(&modulo) == 0) return nullptr;

@@ -101,6 +101,7 @@ CompileOutcome compile_texts(const CompileRequest& request) {
     DecodedText decoded = decoded_text(std::move(*text->bytes), request.texts.encoding, text->name);
     text->bytes = std::move(decoded.bytes);
     *read_as = decoded.encoding;
+    refuse_empty(*text);
   }
 
   outcome.analysis = analyse(std::move(analysis));

@@ -45,6 +45,10 @@ std::string shell_word(const std::string& word) {
   return quoted + "'";
 }
 
+// A path as a word of a command: one that begins with '-' would be read as
+// an option, so it is written from the current folder.
+std::string path_word(const std::string& path) { return shell_word(path.starts_with('-') ? "./" + path : path); }
+
 // How a file of the folder is named to the author: as given, under the folder as typed.
 std::string shown_path(const std::string& folder, const std::string& name) {
   return folder == "." ? name : (std::filesystem::path(folder) / name).string();
@@ -116,9 +120,9 @@ StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream
       << "  line text:    " << line_path << "\n"
       << "  service text: " << service_path << "\n"
       << "Edit them (format.md describes every record), then compile them:\n"
-      << "  scenario-tool compile " << shell_word(line_path) << " " << shell_word(service_path);
+      << "  scenario-tool compile " << path_word(line_path) << " " << path_word(service_path);
   // The texts' names give compile the route and train.
-  if (request.folder != ".") out << " -o " << shell_word(request.folder);
+  if (request.folder != ".") out << " -o " << path_word(request.folder);
   out << "\n";
   return kUscitaPulita;
 }

@@ -75,6 +75,8 @@ StatoUscita run_lint(const LintOptions& o, std::ostream& out, std::ostream& err)
   try {
     request.line = read_source_text(o.texts.line_path, o.texts.encoding);
     request.service = read_source_text(o.texts.service_path, o.texts.encoding);
+    refuse_empty(request.line);
+    refuse_empty(request.service);
   } catch (const RequestError& e) {
     err << "scenario-tool: " << e.what() << "\n";
     return kUscitaFatale;

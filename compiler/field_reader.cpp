@@ -24,7 +24,7 @@ void LettoreCampi::chiudi_campo() {
 void LettoreCampi::annota(size_t inizio, size_t fine, int64_t numero, bool testo) {
   if (!campi_) return;
   while (fine > inizio && spazio(testo_[fine - 1])) --fine;
-  campi_->push_back({inizio, fine, numero, testo});
+  campi_->push_back({static_cast<uint32_t>(inizio), static_cast<uint32_t>(fine), testo, numero});
 }
 
 void LettoreCampi::fail_past_end() {

@@ -6,12 +6,47 @@ namespace scenario {
 
 TestoInLettura::TestoInLettura(RunState& s, Folder& folder, std::string nome, const std::string& testo, Fonte fonte,
                                const OpzioniLettura& opzioni)
-    : s_(s), folder_(folder), nome_(std::move(nome)), opzioni_(opzioni), lettore_(testo, &s.errori.dove) {
+    : s_(s),
+      folder_(folder),
+      nome_(std::move(nome)),
+      opzioni_(opzioni),
+      lettore_(testo, &s.errori.dove),
+      tracciando_(opzioni.traccia),
+      traccia_massima_(opzioni.traccia_per_byte ? opzioni.traccia_per_byte * testo.size() : SIZE_MAX) {
   s_.errori.dove = {fonte, 0, 0};
 }
 
+namespace {
+
+// What a kept record takes: its place in the deque and its fields' block,
+// as the allocator rounds it.
+size_t peso(const RecordLetto& r) {
+  const size_t campi = r.campi.size() * sizeof(CampoLetto);
+  return sizeof(RecordLetto) + (campi ? (campi + sizeof(size_t) + 15) / 16 * 16 : 0);
+}
+
+}  // namespace
+
+// Keeps a record for the keyword `chiave`, the previous one trimmed to its
+// fields; once the bound is reached, a last one tagged kTracciaInterrotta.
+void TestoInLettura::traccia_record(const CampoLetto& chiave) {
+  const TestoDescrizione fonte = testo_di(s_.errori.dove.fonte).value_or(TestoDescrizione::kLinea);
+  if (!s_.letti.empty() && s_.letti.back().fonte == fonte) {
+    s_.letti.back().campi.shrink_to_fit();
+    traccia_usata_ += peso(s_.letti.back());
+  }
+  const bool ultimo = traccia_usata_ + 2 * sizeof(RecordLetto) > traccia_massima_;
+  s_.letti.push_back({fonte, ultimo ? kTracciaInterrotta : "", chiave, {}});
+  if (ultimo) {
+    tracciando_ = false;
+    lettore_.traccia(nullptr);
+    return;
+  }
+  lettore_.traccia(&s_.letti.back().campi);
+}
+
 void TestoInLettura::leggi_parola() {
-  if (!opzioni_.traccia) {
+  if (!tracciando_) {
     parola_ = lettore_.leggi_testo();
     s_.errori.dove.offset_record = s_.errori.dove.offset_campo;
     return;
@@ -25,12 +60,11 @@ void TestoInLettura::leggi_parola() {
     throw;
   }
   s_.errori.dove.offset_record = s_.errori.dove.offset_campo;
-  s_.letti.push_back({testo_di(s_.errori.dove.fonte).value_or(TestoDescrizione::kLinea), "", chiave.at(0), {}});
-  lettore_.traccia(&s_.letti.back().campi);
+  traccia_record(chiave.at(0));
 }
 
 void TestoInLettura::riconosciuto(IdRecord id) {
-  if (opzioni_.traccia && !s_.letti.empty()) s_.letti.back().tipo = record_testo(id).nome;
+  if (tracciando_ && !s_.letti.empty()) s_.letti.back().tipo = record_testo(id).nome;
 }
 
 bool TestoInLettura::leggi_chiave() {

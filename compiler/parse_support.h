@@ -133,6 +133,11 @@ private:
   const OpzioniLettura& opzioni_;
   LettoreCampi lettore_;
   std::string parola_;
+  bool tracciando_;           // a traced run whose trace has not outgrown its bound
+  size_t traccia_massima_;    // that bound, in bytes
+  size_t traccia_usata_ = 0;  // what the records kept so far take
+
+  void traccia_record(const CampoLetto& chiave);
 };
 
 }  // namespace scenario

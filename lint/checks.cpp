@@ -4,6 +4,7 @@
 
 #include "lint/check_support.h"
 #include "lint/drive_checks.h"
+#include "model/cp1252.h"
 
 namespace scenario::tools {
 
@@ -22,6 +23,18 @@ std::vector<const RecordLetto*> records(const Analysis& a, IdRecord kind, size_t
 namespace {
 
 using namespace lint;
+
+// A text too dense for its trace's bound: the checks see it only up to the
+// record where the trace stopped.
+void unchecked_rest(const Analysis& a, Findings& out) {
+  for (const RecordLetto& r : a.state.letti)
+    if (std::string_view(r.tipo) == kTracciaInterrotta)
+      add(out, Check::kUncheckedRest, r, r.chiave,
+          "the checks stop here: the text holds more records than they keep for its size (" +
+              std::to_string(kTraceBytesPerTextByte) +
+              " bytes of memory per byte of text); nothing from this "
+              "line on is checked");
+}
 
 constexpr std::array kChecks = {
     LintCheck{Check::kValueWraps, "value-wraps", Severity::kWarning,
@@ -110,6 +123,11 @@ constexpr std::array kChecks = {
               "A climb the train cannot make: the gradient's force and the running resistance exceed what the "
               "locomotive can pull, or its adhesion gives.",
               nullptr},
+    LintCheck{Check::kUncheckedRest, "unchecked-rest", Severity::kWarning,
+              "A text with more records for its size than the checks keep (a long run of blank or one-word "
+              "lines): the checks look at it only up to the record where they stopped, and that record is "
+              "marked. The compile itself reads the whole text.",
+              unchecked_rest},
 };
 
 static_assert(kChecks.size() == kCheckCount);
@@ -152,6 +170,9 @@ std::vector<Finding> run_checks(const Analysis& analysis) {
   std::vector<Finding> findings;
   for (const LintCheck& c : kChecks)
     if (c.run) c.run(analysis, findings);
+  // These checks quote the texts' own Windows-1252 bytes; every report takes
+  // UTF-8. The drive checks below word their messages in UTF-8 already.
+  for (Finding& f : findings) f.message = cp1252_a_utf8(f.message);
   drive_checks(analysis, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& x, const Finding& y) {
     return std::pair(x.text, x.span.begin) < std::pair(y.text, y.span.begin);

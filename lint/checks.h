@@ -40,14 +40,16 @@ enum class Check : uint8_t {
   kTimedStationUnreachable,
   kRunningMarginLow,
   kTrainStalls,
+  // A text too dense for the trace's bound: where the checks stopped.
+  kUncheckedRest,
 };
-inline constexpr size_t kCheckCount = size_t(Check::kTrainStalls) + 1;
+inline constexpr size_t kCheckCount = size_t(Check::kUncheckedRest) + 1;
 
 struct Finding {
   Check check = Check::kValueWraps;
   TestoDescrizione text = TestoDescrizione::kLinea;
   ByteSpan span;
-  std::string message;
+  std::string message;  // UTF-8 once run_checks hands it out
 };
 
 using CheckFunction = void (*)(const Analysis& analysis, std::vector<Finding>& findings);

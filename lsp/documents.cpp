@@ -153,6 +153,16 @@ bool OpenTexts::change(const std::string& uri, int64_t version, std::string_view
 
 void OpenTexts::close(const std::string& uri) { texts_.erase(uri); }
 
+OpenTexts OpenTexts::beside(const OpenText& asked) const {
+  OpenTexts near;
+  near.count_ = count_;
+  if (!asked.path) return near;
+  const std::string folder = folder_of(*asked.path);
+  for (const auto& [uri, t] : texts_)
+    if (t.path && folder_of(*t.path) == folder) near.texts_.emplace(uri, t);
+  return near;
+}
+
 const OpenText* OpenTexts::find(const std::string& uri) const {
   auto it = texts_.find(uri);
   return it == texts_.end() ? nullptr : &it->second;

@@ -47,6 +47,10 @@ public:
   const OpenText* find(const std::string& uri) const;
   const OpenText* find_path(const std::string& path) const;
   const std::map<std::string, OpenText>& all() const { return texts_; }
+  // The open texts in the folder of `asked` (its possible partners), as a
+  // store of their own: a copy that pair_of can use while the files beside
+  // them are read, without holding what guards this one.
+  OpenTexts beside(const OpenText& asked) const;
 
 private:
   std::map<std::string, OpenText> texts_;
@@ -83,7 +87,8 @@ struct Pair {
 // The pair of the open text `uri`. A line text's partner is the open service
 // text of its route changed last, else the first such file in name order; a
 // service text's partner is the line text of the longest route its name
-// starts with.
+// starts with. It reads files: call it on a copy (OpenTexts::beside), not
+// under a lock that answers wait for.
 Pair pair_of(const OpenTexts& open, const OpenText& asked);
 
 }  // namespace scenario::tools::lsp

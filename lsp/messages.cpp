@@ -122,8 +122,43 @@ void write_frame(std::ostream& out, std::string_view body) {
   out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
 }
 
+namespace {
+
+// Whether the arrays and objects of a JSON text nest deeper than `most`:
+// the protocol's messages go a few levels deep, and a parsed level costs
+// many times the two bytes that open and close it.
+bool nests_deeper(std::string_view body, size_t most) {
+  size_t depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : body) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > most) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Incoming read_incoming(std::string_view body) {
   Incoming m;
+  if (nests_deeper(body, kDeepestNesting)) {
+    m.answer =
+        error_answer(nullptr, kInvalidRequest,
+                     "the message nests arrays and objects deeper than " + std::to_string(kDeepestNesting) + " levels");
+    return m;
+  }
   Json j = Json::parse(body, nullptr, false);
   if (j.is_discarded()) {
     m.answer = error_answer(nullptr, kParseError, "the message is not JSON");

@@ -30,6 +30,8 @@ enum ErrorCode : int {
   kRequestFailed = -32803,
 };
 
+// The deepest a message's arrays and objects may nest.
+inline constexpr size_t kDeepestNesting = 64;
 // The largest body the reader takes: a 64 MiB text with every byte written
 // as a six-character JSON escape, and room for the rest of the message.
 inline constexpr size_t kLargestBody = size_t(kLargestInput) * 6 + (size_t(1) << 20);

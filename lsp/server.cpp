@@ -229,10 +229,13 @@ void Server::compile_loop() {
     if (stop_) return;
     const std::string uri = queue_.front();
     queue_.pop_front();
-    const OpenText* asked = texts_.find(uri);
-    if (!asked) continue;
-    const Pair pair = pair_of(texts_, *asked);
+    const OpenText* found = texts_.find(uri);
+    if (!found) continue;
+    // The partner file is read unlocked: a slow or stuck file holds no answer.
+    const OpenText asked = *found;
+    const OpenTexts beside = texts_.beside(asked);
     lock.unlock();
+    const Pair pair = pair_of(beside, asked);
     PairOutcome outcome = compile_pair(pair);
     lock.lock();
     // A text of the pair changed or closed meanwhile: its own compile follows.

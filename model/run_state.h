@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,13 @@ inline constexpr int kMaxMontagne = 80;
 // What the parsers took from the texts, kept only when a run asks for it
 // (OpzioniLettura::traccia): the author tools look at values as written, before
 // the compiler narrows or rounds them.
+// A traced run keeps one of these per field read, so they are packed: a
+// traced text holds at most 64 MiB, and its offsets fit in 31 bits.
 struct CampoLetto {
-  size_t inizio = 0;  // byte offsets of the field in its text, end excluded
-  size_t fine = 0;
-  int64_t numero = 0;  // the number as read, before any narrowing; 0 for a text field
-  bool testo = false;
+  uint32_t inizio = 0;  // byte offsets of the field in its text, end excluded
+  uint32_t fine : 31 = 0;
+  uint32_t testo : 1 = 0;  // a text field; else a number
+  int64_t numero = 0;      // the number as read, before any narrowing; 0 for a text field
 };
 
 // One keyword field and the fields read after it for the record it starts.
@@ -99,6 +102,10 @@ struct RecordLetto {
 // The tag of a general-section record met after that section had ended: the
 // line parser takes it for nothing.
 inline constexpr char kGeneraleInRitardo[] = "generale in ritardo";
+
+// The tag of the last record kept of a text whose trace outgrew its bound
+// (OpzioniLettura::traccia_per_byte): nothing after its keyword is traced.
+inline constexpr char kTracciaInterrotta[] = "traccia interrotta";
 
 // The longest route the line parser accepts, in metres.
 inline constexpr int32_t kLunghezzaMassima = 1000000;
@@ -122,8 +129,9 @@ struct RunState {
   ErrorLog errori;
 
   // For a traced compile, every keyword field the parsers read, in order,
-  // with the record it was taken for and its fields.
-  std::vector<RecordLetto> letti;
+  // with the record it was taken for and its fields (a deque: it grows
+  // without copying what it holds).
+  std::deque<RecordLetto> letti;
 
   bool griglia_pronta() const { return celle.size() >= 2; }
 };

@@ -10,9 +10,17 @@
 # their download size, and the disk used. Needs root, debootstrap and network
 # access to the Debian mirror and the npm registry; it takes most of an hour
 # on two cores. Not part of CI: run it before closing a change to the set-up.
-#   sudo nice -n 19 scripts/fresh-machine-check.sh [WORK_FOLDER]   (default /var/tmp/scenario-fresh-check)
+# With --ci, the test step is `CI=true bash .ci/run` (which calls
+# scripts/test.sh first), and the report gives each CI stage's time: CI's
+# cost on a fresh machine.
+#   sudo nice -n 19 scripts/fresh-machine-check.sh [--ci] [WORK_FOLDER]   (default /var/tmp/scenario-fresh-check)
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+ci=false
+if [ "${1:-}" = --ci ]; then
+  ci=true
+  shift
+fi
 work=${1:-/var/tmp/scenario-fresh-check}
 root=$work/root
 report=$work/report.txt
@@ -115,7 +123,12 @@ step run scripts/run.sh
 step package scripts/package.sh
 step install 'apt install -y ./build-deb/scenario_*.deb'
 step installed 'mkdir -p /tmp/scenarios && scenario --output /tmp/scenarios && ls /tmp/scenarios && scenario-tool --version && command -v scenario scenario-tool'
-step test scripts/test.sh
+if $ci; then
+  step test 'CI=true bash .ci/run'
+  grep -hE '^ci: [a-z]+ +[0-9]+ s$' "$work/logs/test.log" | sed 's/^/    /' | tee -a "$report"
+else
+  step test scripts/test.sh
+fi
 step setup-again 'time scripts/setup.sh'
 step man 'MANWIDTH=80 man scenario | tail -n 1'
 say "$(grep -h 'tests passed' "$work/logs/test.log" | tail -1)"

@@ -1,6 +1,8 @@
 #include "serve/server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +16,8 @@
 #include <system_error>
 #include <thread>
 
+#include "serve/admission.h"
+#include "serve/connections.h"
 #include "serve/hub.h"
 #include "serve/page.h"
 #include "serve/text_watch.h"
@@ -32,6 +36,14 @@ constexpr auto kLongestSettle = std::chrono::milliseconds(250);
 // How often a stream with nothing new sends a comment line: writing is how a
 // page that has gone is noticed, and its thread freed.
 constexpr auto kStreamPulse = std::chrono::seconds(1);
+// Every connection holds a worker while it lasts: the open pages' streams
+// (capped) and any client that sends its request slowly (for at most the
+// request deadline). Enough workers that neither keeps the page out.
+constexpr int kWorkers = 96;
+constexpr int kMostStreams = 16;
+constexpr ConnectionBounds kBounds{std::chrono::seconds(5), std::chrono::seconds(2), std::chrono::seconds(5),
+                                   64 * 1024};
+constexpr int kFirstOpenPort = 1024;
 
 // SIGINT and SIGTERM, delivered as a descriptor to poll, for the life of the
 // server; SIGPIPE ignored, as a page may close while it is being written to.
@@ -69,20 +81,15 @@ private:
   struct sigaction saved_pipe_ {};
 };
 
-std::string make_nonce() {
+// 16 random bytes in hex: a page's script nonce, or the server's secret.
+std::string random_hex() {
   unsigned char bytes[16];
   if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
     throw std::system_error(errno, std::generic_category(), "getrandom");
   static const char kHex[] = "0123456789abcdef";
-  std::string nonce;
-  for (unsigned char b : bytes) nonce += {kHex[b >> 4], kHex[b & 15]};
-  return nonce;
-}
-
-void security_headers(httplib::Response& res) {
-  res.set_header("Cache-Control", "no-store");
-  res.set_header("X-Content-Type-Options", "nosniff");
-  res.set_header("Referrer-Policy", "no-referrer");
+  std::string hex;
+  for (unsigned char b : bytes) hex += {kHex[b >> 4], kHex[b & 15]};
+  return hex;
 }
 
 // The page as it is. Given whole, the library would compress it for a
@@ -96,17 +103,22 @@ void send_as_is(httplib::Response& res, std::string body, const char* type) {
 }
 
 void serve_page(const LiveTexts& texts, const LiveHub& hub, httplib::Response& res) {
-  const std::string nonce = make_nonce();
-  security_headers(res);
+  const std::string nonce = random_hex();
   res.set_header("Content-Security-Policy", content_security_policy(nonce));
   send_as_is(res, live_page(texts, *hub.current(), nonce), "text/html; charset=utf-8");
 }
 
-// The update stream: the newest view at once, then every newer one.
-void serve_stream(LiveHub& hub, httplib::Response& res) {
-  security_headers(res);
+// The update stream: the newest view at once, then every newer one. Each
+// stream holds a worker for as long as its page is open, so their number
+// is capped.
+void serve_stream(LiveHub& hub, StreamSlots& slots, httplib::Response& res) {
+  std::shared_ptr<void> slot = slots.take();
+  if (!slot) {
+    res.status = 503;
+    return;
+  }
   auto seen = std::make_shared<uint64_t>(0);
-  res.set_chunked_content_provider("text/event-stream", [&hub, seen](size_t, httplib::DataSink& sink) {
+  res.set_chunked_content_provider("text/event-stream", [&hub, seen, slot](size_t, httplib::DataSink& sink) {
     std::shared_ptr<const LiveView> view = hub.next(*seen, kStreamPulse);
     if (hub.stopped()) {
       sink.done();
@@ -121,27 +133,72 @@ void serve_stream(LiveHub& hub, httplib::Response& res) {
   });
 }
 
-// Only the page and its stream, and only for requests addressed to this
-// machine by name or number: a page elsewhere that has a name of its own
-// resolve to 127.0.0.1 gets nothing.
-void route(httplib::Server& server, const LiveTexts& texts, LiveHub& hub, int port) {
-  const std::string ours[] = {std::string(kHost) + ":" + std::to_string(port), "localhost:" + std::to_string(port)};
-  server.set_pre_routing_handler([ours](const httplib::Request& req, httplib::Response& res) {
-    const std::string host = req.get_header_value("Host");
-    if (host == ours[0] || host == ours[1]) return httplib::Server::HandlerResponse::Unhandled;
-    security_headers(res);
-    res.status = 403;
-    res.set_content("Forbidden: this server answers only requests to " + ours[0] + "\n", "text/plain");
-    return httplib::Server::HandlerResponse::Handled;
+RequestHead head_of(const httplib::Request& req) {
+  return {req.method,
+          req.path,
+          req.get_header_value("Host"),
+          req.get_header_value("Origin"),
+          req.get_header_value("Sec-Fetch-Site"),
+          req.get_header_value("Content-Length"),
+          req.get_header_value("Transfer-Encoding"),
+          req.get_header_value("Expect")};
+}
+
+// Refuses what admission refuses; called once the request's head is read
+// and before any body is.
+bool refused(const httplib::Request& req, httplib::Response& res, const ServerAddress& address) {
+  const std::optional<Refusal> no = refusal(head_of(req), address);
+  if (!no) return false;
+  res.status = no->status;
+  if (no->status == 405) res.set_header("Allow", "GET, HEAD");
+  res.set_content(no->body, "text/plain; charset=utf-8");
+  return true;
+}
+
+// Only the page and its stream, at the secret path, and only for requests
+// addressed to this machine by name or number: a page elsewhere that has a
+// name of its own resolve to 127.0.0.1 gets nothing.
+void route(httplib::Server& server, const LiveTexts& texts, LiveHub& hub, StreamSlots& slots,
+           const ServerAddress& address) {
+  server.set_default_headers(
+      {{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
+  server.set_pre_routing_handler([address](const httplib::Request& req, httplib::Response& res) {
+    return refused(req, res, address) ? httplib::Server::HandlerResponse::Handled
+                                      : httplib::Server::HandlerResponse::Unhandled;
   });
-  server.Get("/", [&](const httplib::Request&, httplib::Response& res) { serve_page(texts, hub, res); });
-  server.Get("/events", [&](const httplib::Request&, httplib::Response& res) { serve_stream(hub, res); });
+  // A client that waits for leave to send a body is answered at once.
+  server.set_expect_100_continue_handler([address](const httplib::Request& req, httplib::Response& res) {
+    if (!refused(req, res, address)) {
+      res.status = 413;
+      res.set_content(status_body(413), "text/plain; charset=utf-8");
+    }
+    return res.status;
+  });
+  server.Get(page_path(address), [&](const httplib::Request&, httplib::Response& res) { serve_page(texts, hub, res); });
+  server.Get(stream_path(address),
+             [&](const httplib::Request&, httplib::Response& res) { serve_stream(hub, slots, res); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    security_headers(res);
-    if (res.body.empty()) res.set_content("Not found\n", "text/plain");
+    if (res.body.empty()) res.set_content(status_body(res.status), "text/plain; charset=utf-8");
   });
-  server.set_keep_alive_timeout(1);
-  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.set_payload_max_length(0);
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+}
+
+// Why `port` cannot be had, as the system says it when asked again.
+std::string bind_failure(int port) {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(uint16_t(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int yes = 1;
+  setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  const int e = ::bind(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ? 0 : errno;
+  ::close(probe);
+  if (e == EADDRINUSE) return "the port is taken";
+  if (e == EACCES) return "ports below " + std::to_string(kFirstOpenPort) + " need the system's permission";
+  if (e == 0) return "the port could not be bound";
+  return std::strerror(e);
 }
 
 // The server bound to 127.0.0.1 at `port` (0: one the system picks); the
@@ -220,24 +277,32 @@ int run_serve(const ServeOptions& o, std::ostream& out, std::ostream& err) {
   }
   LiveHub hub;
   hub.publish(std::make_shared<const LiveView>(make_view(texts, nullptr)));
-  httplib::Server server;
+  BoundedServer server(kBounds);
   const int port = bind_loopback(server, o.port);
   if (port <= 0) {
-    err << "scenario-tool: cannot listen on " << kHost << ":" << o.port << " (is the port taken?)\n";
+    err << "scenario-tool: cannot listen on " << kHost << ":" << o.port << ": " << bind_failure(o.port) << "\n";
     return kFailure;
   }
-  route(server, texts, hub, port);
+  const ServerAddress address{port, random_hex()};
+  StreamSlots slots(kMostStreams);
+  route(server, texts, hub, slots, address);
   std::thread listener = start(server);
-  const std::string url = "http://" + std::string(kHost) + ":" + std::to_string(port) + "/";
+  const std::string url = "http://" + std::string(kHost) + ":" + std::to_string(port) + page_path(address);
   out << "Serving the live route sheet at " << url << " (Ctrl-C stops)" << std::endl;
   const pid_t opener = o.open ? open_in_browser(url, err) : -1;
-  follow(*watch, signals, texts, hub);
+  int status = 0;
+  try {
+    follow(*watch, signals, texts, hub);
+  } catch (const std::system_error& e) {  // the texts' folder went for good
+    err << "scenario-tool: " << e.what() << "\n";
+    status = kFailure;
+  }
   hub.stop();
-  server.stop();
+  server.stop_all();
   listener.join();
   if (opener > 0) ::waitpid(opener, nullptr, WNOHANG);
   out << "Stopped." << std::endl;
-  return 0;
+  return status;
 }
 
 }  // namespace scenario::tools

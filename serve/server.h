@@ -17,8 +17,10 @@ struct ServeOptions {
   bool open = false;
 };
 
+// The page is served at a secret path, printed in its address: only the
+// user who started the server, and whom they give the address, can see it.
 // Exit status: 0 stopped by a signal, 1 the texts' folders cannot be
-// watched or the port cannot be had.
+// watched (at the start, or once one is gone) or the port cannot be had.
 int run_serve(const ServeOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace scenario::tools

@@ -68,8 +68,8 @@ std::string without_declaration(std::string svg) {
 LiveView compiled_view(const LiveTexts& texts, const LiveView* previous) {
   AnalysisRequest request;
   try {
-    request.line = read_source_text(texts.line_path, texts.encoding);
-    request.service = read_source_text(texts.service_path, texts.encoding);
+    request.line = read_source_text(texts.line_path, texts.encoding, Links::kWithinFolder);
+    request.service = read_source_text(texts.service_path, texts.encoding, Links::kWithinFolder);
     if (!texts.route.empty()) request.route = compiler_name(texts.route, "route");
     if (!texts.train.empty()) request.train = compiler_name(texts.train, "train");
   } catch (const RequestError& e) {

@@ -39,7 +39,7 @@ function apply(view) {
   point(chosen === null ? null : list.querySelector(`li[data-key="${CSS.escape(chosen)}"]`));
   window.scrollTo(x, y);
 }
-const stream = new EventSource('/events');
+const stream = new EventSource('events');
 stream.onmessage = e => apply(JSON.parse(e.data));
 stream.onerror = () => {
   document.getElementById('notice').textContent = 'The server does not answer; the page shows the last view.';

@@ -31,6 +31,26 @@ TEST(SourceMap, OffsetsBecomeLineAndColumnWhateverTheLineEnds) {
     EXPECT_EQ(p.line, c.line) << c.text << " @" << c.offset;
     EXPECT_EQ(p.column, c.column) << c.text << " @" << c.offset;
     EXPECT_EQ(map.line(p.line), c.line_text) << c.text << " @" << c.offset;
+    const LocatedPoint located = locate(c.text, c.offset);
+    EXPECT_EQ(located.point.line, c.line) << c.text << " @" << c.offset;
+    EXPECT_EQ(located.point.column, c.column) << c.text << " @" << c.offset;
+    EXPECT_EQ(located.line, c.line_text) << c.text << " @" << c.offset;
+  }
+}
+
+// The one-pass lookup a diagnostic uses agrees with the map at every offset,
+// past the end included, whatever the line ends.
+TEST(SourceMap, LocatingOneOffsetAgreesWithTheMap) {
+  for (const char* text : {"", "a", "\r", "\n", "\r\n", "ab\r\ncd\r\n", "ab\rcd\n\nef", "\r\r\n\n\rx", "x\n\r"}) {
+    const std::string_view t(text);
+    const SourceMap map(t);
+    for (size_t offset = 0; offset <= t.size() + 1; ++offset) {
+      const LocatedPoint located = locate(t, offset);
+      const SourcePoint p = map.point(offset);
+      EXPECT_EQ(located.point.line, p.line) << "'" << text << "' @" << offset;
+      EXPECT_EQ(located.point.column, p.column) << "'" << text << "' @" << offset;
+      EXPECT_EQ(located.line, map.line(p.line)) << "'" << text << "' @" << offset;
+    }
   }
 }
 

@@ -260,6 +260,27 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
       run_tool({"compile", "euro.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(rouble.status, 1);
   EXPECT_EQ(rouble.err, "scenario-tool: euro.txt:2:22: a character outside Windows-1252\n");
+  // A text saved in a wide encoding is named as such, not compiled as noise.
+  const std::pair<std::string, const char*> wide[] = {{std::string("\xFF\xFE[\0g\0", 6), "UTF-16"},
+                                                      {std::string("\xFE\xFF\0[\0g", 6), "UTF-16"},
+                                                      {std::string("\xFF\xFE\0\0[\0\0\0", 8), "UTF-32"},
+                                                      {std::string("\0\0\xFE\xFF\0\0\0[", 8), "UTF-32"}};
+  for (const auto& [bytes, name] : wide) {
+    dir_.write("wide.txt", bytes);
+    ToolRun w = run_tool({"compile", "wide.txt", "service.txt"});
+    EXPECT_EQ(w.status, 1) << name;
+    EXPECT_EQ(w.err, std::string("scenario-tool: wide.txt: the text is saved as ") + name +
+                         " (it begins with its byte-order mark); save it as UTF-8 or Windows-1252\n");
+  }
+  // An empty text is told as such, for compile and lint alike.
+  dir_.write("empty.txt", "");
+  for (const char* command : {"compile", "lint"}) {
+    ToolRun empty = run_tool({command, "empty.txt", "service.txt"});
+    EXPECT_EQ(empty.status, 1) << command;
+    EXPECT_EQ(empty.err,
+              "scenario-tool: 'empty.txt' is empty: a description text holds at least its [generale] section\n")
+        << command;
+  }
   // Told it is UTF-8, a Windows-1252 text is refused where it is not.
   ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853",
                           "--encoding", "utf-8"});

@@ -83,18 +83,36 @@ TEST_F(InitTool, TellsWhatItWroteAndTheCompileToRunNext) {
 // The printed command, run by a shell as printed, with names a shell would
 // otherwise split or end: a blank, a quote, a letter beyond ASCII.
 TEST_F(InitTool, ThePrintedCommandRunsAsPrinted) {
-  ToolRun run = run_tool({"init", "my route", "--route", "Lago d'Orta", "--train", "R 2à"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const std::string prefix = "  scenario-tool ";
-  const size_t at = run.out.rfind(prefix);
-  ASSERT_NE(at, std::string::npos) << run.out;
-  std::string command = run.out.substr(at + prefix.size());
-  command.pop_back();  // the line end
-  EXPECT_EQ(command, "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' -o 'my route'");
-  const std::string shell = std::string(SCENARIO_TOOL_EXE) + " " + command + " >out.txt 2>err.txt";
-  ASSERT_EQ(std::system(shell.c_str()), 0) << dir_.read("err.txt");
-  for (const char* name : {"Lago d'Orta_linea.dat", "Lago d'Orta_R 2à.sim", "Lago d'Orta_R 2à.dat"})
-    EXPECT_TRUE(dir_.exists(std::string("my route/") + name)) << name;
+  struct Case {
+    std::vector<std::string> args;
+    std::string command;
+    std::string folder;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {{"init", "my route", "--route", "Lago d'Orta", "--train", "R 2à"},
+       "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' -o 'my route'",
+       "my route",
+       {"Lago d'Orta_linea.dat", "Lago d'Orta_R 2à.sim", "Lago d'Orta_R 2à.dat"}},
+      // A folder that begins with '-' would be read as an option.
+      {{"init", "--", "-x"},
+       "compile './-x/Valmora - Dorvane_linea.txt' './-x/Valmora - Dorvane_ICN 853-.txt' -o ./-x",
+       "-x",
+       {"Valmora - Dorvane_linea.dat", "Valmora - Dorvane_ICN 853.sim", "Valmora - Dorvane_ICN 853.dat"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = run_tool_args(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string prefix = "  scenario-tool ";
+    const size_t at = run.out.rfind(prefix);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    std::string command = run.out.substr(at + prefix.size());
+    command.pop_back();  // the line end
+    EXPECT_EQ(command, c.command);
+    const std::string shell = std::string(SCENARIO_TOOL_EXE) + " " + command + " >out.txt 2>err.txt";
+    ASSERT_EQ(std::system(shell.c_str()), 0) << dir_.read("err.txt");
+    for (const std::string& name : c.files) EXPECT_TRUE(dir_.exists(c.folder + "/" + name)) << name;
+  }
 }
 
 struct CasoPresente {

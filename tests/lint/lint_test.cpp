@@ -25,6 +25,12 @@ struct LintCase {
   std::string expected;
 };
 
+std::string repeated(const std::string& piece, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 const std::vector<LintCase>& lint_cases() {
   static const std::vector<LintCase> cases = {
       {"value-wraps", Text::kService, "aderenza,   21000,    80", "aderenza,   21000,   256",
@@ -107,6 +113,19 @@ const std::vector<LintCase>& lint_cases() {
        "[-Wignored-record]\n"
        "velocita,    1000,   125, 130\n"
        "                          ^\n"},
+      // A value quoted from a Windows-1252 text is told in UTF-8, as its line is.
+      {"ignored-record", Text::kService, "velocita,    1000,   125", "velocita,    1000,   125, \xE0\xE8", "",
+       "service.txt:12:27: warning: '\xC3\xA0\xC3\xA8' is one value more than the velocita record reads: it is "
+       "skipped [-Wignored-record]\n"
+       "velocita,    1000,   125, \xC3\xA0\xC3\xA8\n"
+       "                          ^\n"},
+      // A long run of blank lines holds more records than the trace keeps for
+      // the text's size: the checks say where they stopped.
+      {"unchecked-rest", Text::kLine, "[fine]", repeated("\r\n", 20000) + "[fine]", repeated("\r\n", 200) + "[fine]",
+       "line.txt:4523:1: warning: the checks stop here: the text holds more records than they keep for its size "
+       "(6 bytes of memory per byte of text); nothing from this line on is checked [-Wunchecked-rest]\n"
+       "\n"
+       "^\n"},
       {"late-general-record", Text::kLine, "[curve]\r\n", "[curve]\r\nsfondo uno, 3\r\n", "",
        "line.txt:11:1: warning: 'sfondo uno' comes after the general section has ended: it is not read "
        "[-Wlate-general-record]\n"
@@ -166,6 +185,8 @@ TEST_F(Lint, CrOnlyLineEndingsGiveTheSameFindings) {
     return text;
   };
   for (const LintCase& c : lint_cases()) {
+    // Where the trace stops depends on the text's size, which one byte less a line changes.
+    if (std::string_view(c.check) == "unchecked-rest") continue;
     SCOPED_TRACE(c.check + (" <- " + c.to));
     write_edited(c.text, c.from, c.to);
     write_texts(cr_only(dir_.read("line.txt")), cr_only(dir_.read("service.txt")));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -125,6 +127,12 @@ TEST(LspFrames, TellsRequestsNotificationsAndRepliesApart) {
        R"({"error":{"code":-32600,"message":"the method must be a string"},"id":5,"jsonrpc":"2.0"})"},
       {R"({"jsonrpc":"2.0","id":6,"method":"a","params":"x"})", Incoming::kInvalid,
        R"({"error":{"code":-32600,"message":"params must be an object or an array"},"id":6,"jsonrpc":"2.0"})"},
+      // Nested deeper than the cap: refused before it is parsed; strings do not count.
+      {R"({"jsonrpc":"2.0","id":9,"method":"a","params":)" + std::string(100, '[') + std::string(100, ']') + "}",
+       Incoming::kInvalid,
+       R"({"error":{"code":-32600,"message":"the message nests arrays and objects deeper than 64 levels"},"id":null,"jsonrpc":"2.0"})"},
+      {R"({"jsonrpc":"2.0","id":10,"method":"a","params":[")" + std::string(100, '[') + R"(\"]"]})", Incoming::kRequest,
+       ""},
   };
   for (const Case& c : cases) {
     const Incoming m = tools::lsp::read_incoming(c.body);
@@ -603,6 +611,34 @@ TEST_F(LspServer, EveryChangeGivesItsMemoryBack) {
   ASSERT_GT(before, 0u);
   EXPECT_LT(after, before + (size_t(16) << 20)) << "30 compiles kept " << (after - before) / 1024 << " KB";
 #endif
+}
+
+// The partner file is opened without waiting: a pipe put at its name is
+// refused, and the server goes on answering.
+TEST_F(LspServer, APartnerSwappedForAPipeLeavesHoversAnswered) {
+  dir_.write("Prova_linea.txt", fixture("line.txt"));
+  session_.initialize();
+  const std::string service = uri("Prova_R1-.txt");
+  session_.open(service, fixture("service.txt"));
+  const auto saved = [&] {
+    const std::vector<Json> published = session_.notify("textDocument/didSave", {{"textDocument", {{"uri", service}}}});
+    std::string all;
+    for (const Json& p : published) all += p["params"].dump();
+    return all;
+  };
+  const std::string line = (dir_.path() / "Prova_linea.txt").string();
+  for (int round = 0; round < 3; ++round) {
+    std::filesystem::remove(line);
+    ASSERT_EQ(::mkfifo(line.c_str(), 0600), 0);
+    const std::string refused = saved();
+    EXPECT_NE(refused.find("cannot read '" + line + "': it is not a regular file"), std::string::npos) << refused;
+    const Json hover = session_.at("textDocument/hover", service, 10, 2);
+    EXPECT_TRUE(hover.contains("result") || hover.contains("error")) << round;
+    std::filesystem::remove(line);
+    dir_.write("Prova_linea.txt", fixture("line.txt"));
+    EXPECT_EQ(saved().find("cannot read"), std::string::npos) << round;
+    EXPECT_FALSE(session_.at("textDocument/hover", service, 10, 2)["result"].is_null()) << round;
+  }
 }
 
 TEST(LspStream, AnswersBrokenFramesAndEndsWithTheExitStatus) {

@@ -35,7 +35,7 @@ mkdir "$work/compiled"
 server=$!
 # Its address, once it prints it; if it ends first, that is the failure.
 url=
-until url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/' "$work/out"); do
+until url=$(grep -so 'http://127\.0\.0\.1:[0-9]*/[0-9a-f]*/' "$work/out"); do
   kill -0 "$server" 2>/dev/null || { echo "serve ended without printing its address"; cat "$work/out" "$work/err"; exit 1; }
   sleep 0.1
 done

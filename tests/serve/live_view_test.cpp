@@ -1,4 +1,6 @@
 // The live route sheet's view of two texts and the page made from it.
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/tool_harness.h"
@@ -96,8 +98,9 @@ TEST_F(LiveViewTest, KeepsTheLastViewWithANoticeWhileATextIsNotReady) {
   struct Case {
     const char* what;
     void (*make)(const TempFolder& dir);
-    const char* notice;
+    std::string notice;
   };
+  const std::string outside = (dir_.path() / "elsewhere" / "service.txt").string();
   const Case cases[] = {
       {"missing", [](const TempFolder& d) { std::filesystem::remove(d.path() / "service.txt"); },
        "'service.txt' is missing (being saved?); showing the last compile"},
@@ -105,6 +108,20 @@ TEST_F(LiveViewTest, KeepsTheLastViewWithANoticeWhileATextIsNotReady) {
        "'service.txt' is empty (being saved?); showing the last compile"},
       {"a folder", [](const TempFolder& d) { std::filesystem::create_directory(d.path() / "service.txt"); },
        "cannot read 'service.txt': it is a folder; showing the last compile"},
+      // None of these may hold the reader: it opens without waiting and looks at what it opened.
+      {"a pipe", [](const TempFolder& d) { ASSERT_EQ(::mkfifo((d.path() / "service.txt").c_str(), 0600), 0); },
+       "cannot read 'service.txt': it is not a regular file; showing the last compile"},
+      {"a link to a device",
+       [](const TempFolder& d) { std::filesystem::create_symlink("/dev/zero", d.path() / "service.txt"); },
+       "cannot read 'service.txt': it is not a regular file; showing the last compile"},
+      {"a link out of the folder",
+       [](const TempFolder& d) {
+         std::filesystem::create_directories(d.path() / "elsewhere");
+         d.write("elsewhere/service.txt", built_in_service_text());
+         std::filesystem::create_symlink(d.path() / "elsewhere" / "service.txt", d.path() / "service.txt");
+       },
+       "cannot read 'service.txt': it is a link to '" + outside +
+           "', outside the text's folder; showing the last compile"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir_.path() / "service.txt");
@@ -116,6 +133,14 @@ TEST_F(LiveViewTest, KeepsTheLastViewWithANoticeWhileATextIsNotReady) {
     EXPECT_EQ(v.version, 2u) << c.what;
     EXPECT_EQ(view().sheet, "") << c.what << ": with nothing before, nothing to show";
   }
+}
+
+TEST_F(LiveViewTest, FollowsALinkWithinTheTextsFolder) {
+  std::filesystem::rename(dir_.path() / "service.txt", dir_.path() / "service-v2.txt");
+  std::filesystem::create_symlink("service-v2.txt", dir_.path() / "service.txt");
+  const LiveView v = view();
+  EXPECT_EQ(v.notice, "");
+  EXPECT_NE(v.sheet, "");
 }
 
 TEST(LivePage, EscapesEveryNameAndText) {

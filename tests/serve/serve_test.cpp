@@ -17,76 +17,18 @@
 #include <regex>
 #include <thread>
 
+#include "serve/serve_process.h"
 #include "support/tool_harness.h"
-
-extern char** environ;
 
 namespace scenario::test {
 namespace {
 
-// The tool serving the built-in texts, its first line of output read.
-class Server {
+// The tool serving the built-in texts in `dir`.
+class Server : public ServeProcess {
 public:
   explicit Server(const std::filesystem::path& dir, const std::vector<std::string>& more = {},
-                  const char* path_variable = nullptr) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string line = (dir / "line.txt").string(), service = (dir / "service.txt").string();
-    // The texts are not named for a route and train.
-    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve",   line.c_str(), service.c_str(),
-                                     "--route",         "Valmora", "--train",    "R 1"};
-    for (const std::string& word : more) argv.push_back(word.c_str());
-    argv.push_back(nullptr);
-    std::vector<const char*> env;
-    for (char** e = environ; *e; ++e)
-      if (!path_variable || !std::string_view(*e).starts_with("PATH=")) env.push_back(*e);
-    if (path_variable) env.push_back(path_variable);
-    env.push_back(nullptr);
-    EXPECT_EQ(posix_spawn(&pid_, SCENARIO_TOOL_EXE, &actions, nullptr, const_cast<char* const*>(argv.data()),
-                          const_cast<char* const*>(env.data())),
-              0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
-    first_line_ = read_line();
-  }
-  ~Server() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(out_);
-  }
-
-  const std::string& first_line() const { return first_line_; }
-  int port() const {
-    std::smatch m;
-    return std::regex_search(first_line_, m, std::regex(R"(127\.0\.0\.1:(\d+)/)")) ? std::stoi(m[1]) : -1;
-  }
-  std::string read_line() {
-    std::string line;
-    char c;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  // The exit status after `signal`, once the server has ended (a server
-  // that never does is ended by the suite's timeout, a failure).
-  int stop(int signal) {
-    kill(pid_, signal);
-    int status = 0;
-    if (waitpid(pid_, &status, 0) != pid_) return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string first_line_;
+                  const char* path_variable = nullptr)
+      : ServeProcess((dir / "line.txt").string(), (dir / "service.txt").string(), more, path_variable) {}
 };
 
 // A client of the server that waits for each answer as long as it takes: the
@@ -124,8 +66,8 @@ TEST_F(Serve, ListensOnLoopbackOnly) {
   Server server(dir_.path());
   const int port = server.port();
   ASSERT_GT(port, 0) << server.first_line();
-  EXPECT_EQ(server.first_line(),
-            "Serving the live route sheet at http://127.0.0.1:" + std::to_string(port) + "/ (Ctrl-C stops)");
+  EXPECT_EQ(server.first_line(), "Serving the live route sheet at http://127.0.0.1:" + std::to_string(port) +
+                                     server.page() + " (Ctrl-C stops)");
   char loopback[16];
   std::snprintf(loopback, sizeof loopback, "0100007F:%04X", port);
   EXPECT_EQ(listeners("/proc/net/tcp", port), std::vector<std::string>{loopback});
@@ -137,7 +79,7 @@ TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
   Server server(dir_.path());
   const std::unique_ptr<httplib::Client> owned = client_of(server);
   httplib::Client& client = *owned;
-  httplib::Result page = client.Get("/");
+  httplib::Result page = client.Get(server.page());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
@@ -149,33 +91,77 @@ TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
   EXPECT_NE(page->body.find("<script nonce=\"" + nonce[1].str() + "\">"), std::string::npos);
   EXPECT_NE(page->body.find("<g class=\"station\" data-m=\"0\"><title>Valmora: position 0 m"), std::string::npos);
   EXPECT_NE(page->body.find("<title>Route sheet: Valmora \xE2\x80\x94 R 1</title>"), std::string::npos);
-  EXPECT_NE(client.Get("/")->get_header_value("Content-Security-Policy"), policy) << "a fresh nonce per page";
+  EXPECT_NE(client.Get(server.page())->get_header_value("Content-Security-Policy"), policy) << "a fresh nonce per page";
 
-  for (const char* path :
-       {"/index.html", "/events/", "/favicon.ico", "/sheet.svg", "/../line.txt", "/%2e%2e/line.txt", "//events"}) {
+  const std::string secret = server.page();
+  for (const std::string& path : {secret + "index.html", secret + "events/", secret + "favicon.ico",
+                                  secret + "sheet.svg", secret + "../line.txt", secret + "%2e%2e/line.txt"}) {
     httplib::Result r = client.Get(path);
     ASSERT_TRUE(r) << path;
     EXPECT_EQ(r->status, 404) << path;
     EXPECT_EQ(r->body, "Not found\n") << path;
   }
-  httplib::Result posted = client.Post("/", "x", "text/plain");
-  ASSERT_TRUE(posted);
-  EXPECT_EQ(posted->status, 404);
   EXPECT_EQ(server.stop(SIGINT), 0);
 }
 
-TEST_F(Serve, RefusesRequestsAddressedToAnotherName) {
+// What a request gets, by its line and headers, from the server as it runs;
+// none of it may make the server hold much memory.
+TEST_F(Serve, RefusesHostileRequestsBeforeReadingThem) {
   Server server(dir_.path());
-  const std::unique_ptr<httplib::Client> owned = client_of(server);
-  httplib::Client& client = *owned;
-  httplib::Result r = client.Get("/", {{"Host", "rebound.example:" + std::to_string(server.port())}});
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->status, 403);
-  EXPECT_EQ(r->body,
-            "Forbidden: this server answers only requests to 127.0.0.1:" + std::to_string(server.port()) + "\n");
-  httplib::Result by_name = client.Get("/", {{"Host", "localhost:" + std::to_string(server.port())}});
-  ASSERT_TRUE(by_name);
-  EXPECT_EQ(by_name->status, 200);
+  const std::string port = std::to_string(server.port());
+  const std::string page = server.page();
+  const std::string ours = "Host: 127.0.0.1:" + port + "\r\n";
+  const std::string megabytes(8 << 20, 'x');
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    std::string body;  // empty: not compared
+  };
+  const Case cases[] = {
+      {"the page", "GET " + page + " HTTP/1.1\r\n" + ours + "\r\n", 200, ""},
+      {"the page by name", "HEAD " + page + " HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n", 200, ""},
+      {"a big POST", "POST / HTTP/1.1\r\n" + ours + "Content-Length: 1073741824\r\n\r\n" + megabytes, 405,
+       "Method not allowed: this server only shows the page (GET or HEAD)\n"},
+      {"a big POST with the secret",
+       "POST " + page + " HTTP/1.1\r\n" + ours + "Transfer-Encoding: chunked\r\n\r\n" + megabytes, 405, ""},
+      {"a PUT waiting to send",
+       "PUT " + page + " HTTP/1.1\r\n" + ours + "Expect: 100-continue\r\nContent-Length: 9\r\n\r\n", 405, ""},
+      {"a GET with a body", "GET " + page + " HTTP/1.1\r\n" + ours + "Content-Length: 5\r\n\r\nhello", 413,
+       "Request too large: this server takes no request bodies\n"},
+      {"another site's page", "GET " + page + " HTTP/1.1\r\n" + ours + "Origin: http://127.0.0.1:1\r\n\r\n", 403,
+       "Forbidden: requests sent by pages of other sites are refused\n"},
+      {"a null origin", "GET " + page + "events HTTP/1.1\r\n" + ours + "Origin: null\r\n\r\n", 403, ""},
+      {"a cross-site fetch", "GET " + page + " HTTP/1.1\r\n" + ours + "Sec-Fetch-Site: cross-site\r\n\r\n", 403, ""},
+      {"another port's page", "GET " + page + " HTTP/1.1\r\n" + ours + "Sec-Fetch-Site: same-site\r\n\r\n", 403, ""},
+      {"no secret", "GET / HTTP/1.1\r\n" + ours + "\r\n", 404, "Not found\n"},
+      {"the old stream", "GET /events HTTP/1.1\r\n" + ours + "\r\n", 404, "Not found\n"},
+      {"a wrong secret", "GET /" + std::string(32, '0') + "/ HTTP/1.1\r\n" + ours + "\r\n", 404, ""},
+      {"a traversal", "GET /.." + page + " HTTP/1.1\r\n" + ours + "\r\n", 404, ""},
+      {"a wrong host", "GET " + page + " HTTP/1.1\r\nHost: rebound.example:" + port + "\r\n\r\n", 403,
+       "Forbidden: this server answers only requests to 127.0.0.1:" + port + "\n"},
+      {"a host without the port", "GET " + page + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 403, ""},
+      {"no host", "GET " + page + " HTTP/1.1\r\n\r\n", 403, ""},
+      {"a head without end", "GET " + page + " HTTP/1.1\r\n" + ours + "X-Long: " + megabytes, 400, "Bad request\n"},
+  };
+  const long before = server.peak_kib();
+  for (const Case& c : cases) {
+    const std::string answer = exchange(server.port(), c.request);
+    EXPECT_EQ(status_of(answer), c.status) << c.what << ": " << answer.substr(0, 200);
+    if (!c.body.empty()) {
+      EXPECT_EQ(body_of(answer), c.body) << c.what;
+    }
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    for (const std::string header : {"X-Content-Type-Options: nosniff", "Cache-Control: no-store"}) {
+      EXPECT_NE(head.find(header), std::string::npos) << c.what << ": " << header;
+      EXPECT_EQ(head.find(header), head.rfind(header)) << c.what << ": " << header << " twice";
+    }
+    if (c.status == 405) {
+      EXPECT_NE(head.find("Allow: GET, HEAD"), std::string::npos) << c.what;
+    }
+  }
+  EXPECT_LT(server.peak_kib() - before, 16 * 1024) << "no request is held whole";
+  EXPECT_EQ(server.stop(SIGTERM), 0);
 }
 
 TEST_F(Serve, StreamsTheViewAndStopsWithAStreamOpen) {
@@ -187,7 +173,7 @@ TEST_F(Serve, StreamsTheViewAndStopsWithAStreamOpen) {
   std::string received;
   bool stream_ended = false;
   std::thread reader([&] {
-    client.Get("/events", [&](const char* data, size_t length) {
+    client.Get(server.page() + "events", [&](const char* data, size_t length) {
       std::lock_guard lock(mutex);
       received.append(data, length);
       changed.notify_all();
@@ -220,7 +206,7 @@ TEST_F(Serve, RefusesAPortThatIsTaken) {
   const ToolRun second = run_tool({"serve", (dir_.path() / "line.txt").string(), (dir_.path() / "service.txt").string(),
                                    "--port", port, "--route", "Valmora", "--train", "R 1"});
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err, "scenario-tool: cannot listen on 127.0.0.1:" + port + " (is the port taken?)\n");
+  EXPECT_EQ(second.err, "scenario-tool: cannot listen on 127.0.0.1:" + port + ": the port is taken\n");
 }
 
 // Texts whose names give no route are refused before anything is served.
@@ -250,7 +236,7 @@ TEST_F(Serve, OpensThePageWithXdgOpen) {
   std::ifstream fifo(dir_.path() / "opened");
   std::string opened;
   std::getline(fifo, opened);
-  EXPECT_EQ(opened, "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+  EXPECT_EQ(opened, "http://127.0.0.1:" + std::to_string(server.port()) + server.page());
   EXPECT_EQ(server.stop(SIGTERM), 0);
 }
 
