@@ -267,18 +267,19 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
                                                       {std::string("\0\0\xFE\xFF\0\0\0[", 8), "UTF-32"}};
   for (const auto& [bytes, name] : wide) {
     dir_.write("wide.txt", bytes);
-    ToolRun w = run_tool({"compile", "wide.txt", "service.txt"});
+    ToolRun w = run_tool({"compile", "wide.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
     EXPECT_EQ(w.status, 1) << name;
     EXPECT_EQ(w.err, std::string("scenario-tool: wide.txt: the text is saved as ") + name +
                          " (it begins with its byte-order mark); save it as UTF-8 or Windows-1252\n");
   }
   // An empty text is told as such, for compile and lint alike.
-  dir_.write("empty.txt", "");
+  dir_.write("empty_linea.txt", "");
+  dir_.write("empty_T-.txt", built_in_service_text());
   for (const char* command : {"compile", "lint"}) {
-    ToolRun empty = run_tool({command, "empty.txt", "service.txt"});
+    ToolRun empty = run_tool({command, "empty_linea.txt", "empty_T-.txt"});
     EXPECT_EQ(empty.status, 1) << command;
     EXPECT_EQ(empty.err,
-              "scenario-tool: 'empty.txt' is empty: a description text holds at least its [generale] section\n")
+              "scenario-tool: 'empty_linea.txt' is empty: a description text holds at least its [generale] section\n")
         << command;
   }
   // Told it is UTF-8, a Windows-1252 text is refused where it is not.

@@ -42,8 +42,8 @@ public:
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     // The tests' texts are not named for a route and train, so the names are given.
-    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve", line.c_str(), service.c_str(),
-                                     "--route",         "Valmora", "--train", "R 1"};
+    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve",   line.c_str(), service.c_str(),
+                                     "--route",         "Valmora", "--train",    "R 1"};
     for (const std::string& word : more) argv.push_back(word.c_str());
     argv.push_back(nullptr);
     std::vector<const char*> env;
