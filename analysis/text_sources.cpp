@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "io/file_names.h"
 #include "model/cp1252.h"
 
 namespace scenario::tools {
@@ -111,6 +112,36 @@ DecodedText decoded_text(std::string bytes, const std::string& encoding, const s
                        path + ":" + std::to_string(fault->line) + ":" + std::to_string(fault->column) + ": " + why);
   }
   return {std::move(std::get<std::string>(converted)), "utf-8"};
+}
+
+std::optional<std::string> name_part(std::string_view path, std::string_view before, std::string_view ending) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);  // npos + 1 is 0: the whole path
+  if (name.size() <= before.size() + ending.size() || !name.starts_with(before) || !name.ends_with(ending))
+    return std::nullopt;
+  return std::string(name.substr(before.size(), name.size() - before.size() - ending.size()));
+}
+
+ScenarioNames scenario_names(const TextPaths& texts) {
+  const std::optional<std::string> line_route = name_part(texts.line_path, "", kFineTestoLinea);
+  ScenarioNames names{texts.route, texts.train};
+  if (names.route.empty() && !line_route)
+    throw RequestError(RequestError::Kind::kUsage, "cannot take the route name from '" + shown(texts.line_path) +
+                                                       "': a line text is named <route>" +
+                                                       std::string(kFineTestoLinea) +
+                                                       "; rename the texts or pass --route and --train");
+  if (names.route.empty()) names.route = *line_route;
+  if (!names.train.empty()) return names;
+  for (const std::optional<std::string>& route : {std::optional<std::string>(names.route), line_route}) {
+    if (!route) continue;
+    if (std::optional<std::string> train = name_part(texts.service_path, *route + "_", kFineTestoServizio)) {
+      names.train = *train;
+      return names;
+    }
+  }
+  throw RequestError(RequestError::Kind::kUsage, "cannot take the train name from '" + shown(texts.service_path) +
+                                                     "': the service text of '" + shown(names.route) + "' is named " +
+                                                     shown(names.route) + "_<train>" + std::string(kFineTestoServizio) +
+                                                     "; rename it or pass --train");
 }
 
 std::string compiler_name(const std::string& utf8, const char* what) {

@@ -5,6 +5,7 @@
 // the refusals of both.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,12 +33,34 @@ std::string compiler_name(const std::string& utf8, const char* what);
 
 // The two texts a command reads, named by their paths, and how they are
 // encoded: "cp1252", "utf-8", or "auto" (UTF-8 when a text is valid UTF-8
-// and uses it, else Windows-1252).
+// and uses it, else Windows-1252). The route and train are the names the
+// author gave (UTF-8, as typed); empty, they come from the texts' file names.
 struct TextPaths {
   std::string line_path;
   std::string service_path;
   std::string encoding = "auto";
+  std::string route;
+  std::string train;
 };
+
+// The part of a file name (the last component of `path`) between `before`
+// and `ending`; none when the name is not `before`, a non-empty part and
+// `ending`. This is how every tool reads a route or a train out of a file
+// name: the route of `<route>_linea.txt` is name_part(path, "", "_linea.txt"),
+// the train of `<route>_<train>-.txt` name_part(path, route + "_", "-.txt").
+std::optional<std::string> name_part(std::string_view path, std::string_view before, std::string_view ending);
+
+// The route and the train of a scenario (UTF-8).
+struct ScenarioNames {
+  std::string route;
+  std::string train;
+};
+
+// The route and train of two texts: those given in `texts`, else those of
+// the file names `<route>_linea.txt` and `<route>_<train>-.txt` (the train
+// read after the route given or the line text's). A usage RequestError says
+// which name does not follow the pattern and which flag stands in for it.
+ScenarioNames scenario_names(const TextPaths& texts);
 
 // The most an input text may hold, and how messages name it ("64 MiB").
 inline constexpr uint64_t kLargestInputMiB = 64;

@@ -227,7 +227,9 @@ void analisi_lint(benchmark::State& state, const Caso& c) {
 void vista_dal_vivo(benchmark::State& state, const Caso& c) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("scenario-live-" + c.nome);
   std::filesystem::create_directories(dir);
-  const tools::LiveTexts texts{(dir / "line.txt").string(), (dir / "service.txt").string()};
+  tools::LiveTexts texts;
+  texts.line_path = (dir / "line.txt").string();
+  texts.service_path = (dir / "service.txt").string();
   std::ofstream(texts.line_path, std::ios::binary) << c.linea;
   std::ofstream(texts.service_path, std::ios::binary) << c.servizio;
   tools::LiveView vista = tools::make_view(texts, nullptr);

@@ -26,24 +26,16 @@ struct CompileOptions {
 };
 
 // The warnings of the checks that report lost input (or those -W chose),
-// printed as lint prints them; whether one is at error level (--werror).
-bool print_warnings(const WarningSwitches& o, const Severities& severity, const Analysis& a, std::ostream& err) {
-  if (o.none) return false;
-  bool error_level = false;
-  for (const Finding& f : run_checks(a, severity)) {
-    error_level = error_level || severity[size_t(f.check)] == Severity::kError;
-    print_finding(err, report_finding(a, f, severity[size_t(f.check)]));
-  }
-  return error_level;
+// found in `a`; none with -w.
+std::vector<Finding> compile_warnings(const WarningSwitches& o, const Severities& severity, const Analysis& a) {
+  if (o.none) return {};
+  return run_checks(a, severity);
 }
 
 void add_compile(CLI::App* c, CompileOptions& o) {
   add_text_options(*c, o.request.texts);
   c->add_option("-o,--output", o.request.output_dir, "folder for the binary files")->capture_default_str();
-  c->add_option("--route", o.request.route, "route name: names the files, enters the scenario codes")
-      ->capture_default_str();
-  c->add_option("--train", o.request.train, "train name: names the files, enters the scenario codes")
-      ->capture_default_str();
+  add_name_options(*c, o.request.texts);
   c->add_flag("--no-plan", o.no_plan, "compile without the track plan; no <route>_linea.dat is written");
   c->add_flag("--json", o.json, "also print the outcome as one JSON object on standard output");
   c->add_flag("--no-wait", o.no_wait, "fail at once when another run is writing into the output folder");
@@ -80,9 +72,19 @@ StatoUscita run_compile(CompileOptions& o, std::ostream& out, std::ostream& err)
   }
   std::vector<Diagnostic> diagnostics = diagnose(outcome.analysis);
   for (const Diagnostic& d : diagnostics) print_diagnostic(err, d);
-  const bool warned_as_error = print_warnings(o.warnings, severity, outcome.analysis, err);
+  const std::vector<Finding> found = compile_warnings(o.warnings, severity, outcome.analysis);
+  std::vector<ReportedFinding> warnings;
+  bool warned_as_error = false;
+  for (const Finding& f : found) {
+    warnings.push_back(report_finding(outcome.analysis, f, severity[size_t(f.check)]));
+    print_finding(err, warnings.back());
+    warned_as_error = warned_as_error || warnings.back().severity == Severity::kError;
+  }
   print_fatal(err, outcome);
-  if (o.json) out << json_text(compile_report(outcome, diagnostics));
+  if (o.json)
+    out << json_text(compile_report(outcome, diagnostics, warnings));
+  else
+    out << compile_summary(outcome, warnings.size(), o.request.output_dir) << "\n";
   const StatoUscita status = exit_status(outcome);
   return status == kUscitaPulita && warned_as_error ? kUscitaErrori : status;
 }

@@ -23,8 +23,8 @@ struct OutputName {
 };
 
 // `route` and `train` are the names as the compiler holds them.
-std::vector<OutputName> output_names(const std::string& route, const std::string& train, const CompileRequest& r) {
-  const auto in_memory = nomi_binari(route, train), on_disk = nomi_binari(r.route, r.train);
+std::vector<OutputName> output_names(const std::string& route, const std::string& train, const ScenarioNames& typed) {
+  const auto in_memory = nomi_binari(route, train), on_disk = nomi_binari(typed.route, typed.train);
   std::vector<OutputName> names;
   for (size_t i = 0; i < in_memory.size(); ++i) names.push_back({in_memory[i], on_disk[i]});
   return names;
@@ -37,7 +37,7 @@ void write_outputs(CompileOutcome& outcome, const CompileRequest& request) {
   std::vector<FileToReplace> set;
   std::vector<std::string> names;
   const RunState& s = outcome.analysis.state;
-  for (const OutputName& name : output_names(s.percorso_nome, s.treno_nome, request)) {
+  for (const OutputName& name : output_names(s.percorso_nome, s.treno_nome, outcome.names)) {
     for (const BinaryFile& file : outcome.analysis.files) {
       if (file.name != name.in_memory) continue;
       const std::string* bytes = &file.bytes;
@@ -56,7 +56,7 @@ void write_outputs(CompileOutcome& outcome, const CompileRequest& request) {
 
 // The file names a compile would write fit in a folder, and none of them is
 // one of the inputs (by another path, or by a link): that input would be lost.
-void check_outputs(const AnalysisRequest& analysis, const CompileRequest& request) {
+void check_outputs(const AnalysisRequest& analysis, const CompileRequest& request, const ScenarioNames& names) {
   const std::string folder = "the output folder '" + request.output_dir + "'";
   switch (folder_state(request.output_dir)) {
     case FolderState::kMissing: throw RequestError(RequestError::Kind::kUsage, folder + " does not exist");
@@ -67,7 +67,7 @@ void check_outputs(const AnalysisRequest& analysis, const CompileRequest& reques
   }, service{};
   const bool have_line = ::stat(request.texts.line_path.c_str(), &line) == 0;
   const bool have_service = ::stat(request.texts.service_path.c_str(), &service) == 0;
-  for (const OutputName& name : output_names(analysis.route, analysis.train, request)) {
+  for (const OutputName& name : output_names(analysis.route, analysis.train, names)) {
     if (name.on_disk.size() > 255)
       throw RequestError(RequestError::Kind::kUsage, "the route and train names make the file name '" +
                                                          shown(name.on_disk) + "' longer than 255 bytes");
@@ -85,14 +85,15 @@ void check_outputs(const AnalysisRequest& analysis, const CompileRequest& reques
 
 CompileOutcome compile_texts(const CompileRequest& request) {
   AnalysisRequest analysis{{request.texts.line_path, std::nullopt}, {request.texts.service_path, std::nullopt}};
-  analysis.route = compiler_name(request.route, "route");
-  analysis.train = compiler_name(request.train, "train");
+  CompileOutcome outcome;
+  outcome.names = scenario_names(request.texts);
+  analysis.route = compiler_name(outcome.names.route, "route");
+  analysis.train = compiler_name(outcome.names.train, "train");
   analysis.plan = request.plan;
   analysis.binaries = true;
   analysis.trace = true;  // for the warnings' checks; the files are the same
-  check_outputs(analysis, request);
+  check_outputs(analysis, request, outcome.names);
 
-  CompileOutcome outcome;
   analysis.line.bytes = read_input(request.texts.line_path);
   analysis.service.bytes = read_input(request.texts.service_path);
   for (auto [text, read_as] :

@@ -15,7 +15,6 @@
 
 #include "model/exit_status.h"
 #include "io/file_names.h"
-#include "sources/built_in_names.h"
 #include "analysis/text_sources.h"
 #include "analysis/analysis.h"
 
@@ -24,8 +23,6 @@ namespace scenario::tools {
 struct CompileRequest {
   TextPaths texts;
   std::string output_dir = ".";
-  std::string route = kPercorsoNome;  // UTF-8, as typed
-  std::string train = kTrenoNome;
   bool plan = true;  // false: compile without the track plan and its file
 };
 
@@ -41,6 +38,7 @@ struct CompileOutcome {
   int32_t slot_number = 0;           // 1250 or 1251 with kSlotTaken
   std::string write_error;           // with kWriteFailed
   std::vector<std::string> written;  // file names written into the output folder, in order
+  ScenarioNames names;               // the route and train, as given or from the texts' names
 };
 
 // Throws RequestError before anything is compiled; never throws afterwards.

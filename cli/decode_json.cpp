@@ -9,6 +9,7 @@
 #include "model/cp1252.h"
 #include "model/records.h"
 #include "analysis/binary_readers.h"
+#include "analysis/record_words.h"
 
 namespace scenario::tools {
 namespace {
@@ -32,20 +33,27 @@ void for_range(size_t count, IndexRange range, Body body) {
   for (size_t i = range.first; i < count && i <= range.last; ++i) body(i);
 }
 
+// The numbers as the file has them, and the kind in words after them.
 Json cell_json(size_t index, const Cella& c) {
   Json j = {{"index", index}};
   campi_cella(c, [&j](const char* name, auto v) { j[name] = v; });
+  j["kind"] = parole_tipo_cella(c.tipo);
   return j;
 }
 
+// The fields as the file has them, then what each one a text or the compile
+// fills holds, in words.
 Json entry_json(size_t index, const Voce& v) {
   Json j = {{"index", index}};
-  campi_voce(v, [&j](const char* name, const auto& field) {
+  Json words = Json::object();
+  campi_voce(v, [&](const char* name, const auto& field) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string>)
       j[name] = cp1252_a_utf8(field);
     else
       j[name] = field;
+    if (std::string w = table_field_words(int(index), name); !w.empty()) words[name] = w;
   });
+  j["words"] = words;
   return j;
 }
 

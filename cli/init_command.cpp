@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "io/disk_folder.h"
 #include "io/text_writer.h"
-#include "sources/built_in_names.h"
 #include "sources/dati_linea.h"
 #include "sources/dati_treno.h"
 
@@ -49,12 +48,6 @@ std::string shell_word(const std::string& word) {
 // A path as a word of a command: one that begins with '-' would be read as
 // an option, so it is written from the current folder.
 std::string path_word(const std::string& path) { return shell_word(path.starts_with('-') ? "./" + path : path); }
-
-// An option's value as words of a command, joined to its option when it
-// begins with '-'.
-std::string option_words(const std::string& option, const std::string& value) {
-  return value.starts_with('-') ? option + "=" + shell_word(value) : option + " " + shell_word(value);
-}
 
 // How a file of the folder is named to the author: as given, under the folder as typed.
 std::string shown_path(const std::string& folder, const std::string& name) {
@@ -128,8 +121,7 @@ StatoUscita run_init(const InitRequest& request, std::ostream& out, std::ostream
       << "  service text: " << service_path << "\n"
       << "Edit them (format.md describes every record), then compile them:\n"
       << "  scenario-tool compile " << path_word(line_path) << " " << path_word(service_path);
-  if (request.route != kPercorsoNome) out << " " << option_words("--route", request.route);
-  if (request.train != kTrenoNome) out << " " << option_words("--train", request.train);
+  // The texts' names give compile the route and train.
   if (request.folder != ".") out << " -o " << path_word(request.folder);
   out << "\n";
   return kUscitaPulita;

@@ -1,6 +1,7 @@
 #include "cli/sheet_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,7 +11,7 @@
 #include "cli/train_profile_option.h"
 #include "io/disk_folder.h"
 #include "io/file_names.h"
-#include "sources/built_in_names.h"
+#include "analysis/text_sources.h"
 #include "model/cp1252.h"
 #include "analysis/binary_readers.h"
 #include "sheet/drive_profile.h"
@@ -22,8 +23,9 @@ namespace {
 
 void add_sheet(CLI::App* s, SheetRequest& o) {
   s->add_option("DIR", o.folder, "folder that holds the scenario's binary files")->required();
-  s->add_option("--route", o.route, "route name, as in the file names")->capture_default_str();
-  s->add_option("--train", o.train, "train name, as in the file names")->capture_default_str();
+  s->add_option("--route", o.route,
+                "route name, as in the file names (default: the one scenario in DIR, by its texts' or files' names)");
+  s->add_option("--train", o.train, "train name, as in the file names (default: as --route)");
   s->add_option("-o,--output", o.output, "the file to write: .svg, .pdf or .png")
       ->required()
       ->check([](const std::string& path) { return path.empty() ? std::string("an empty file name") : std::string(); });
@@ -58,11 +60,11 @@ bool read_part(DiskFolder& folder, const std::string& name, Reader reader, std::
 }
 
 // Reads the three files of the scenario from `folder` into `s`.
-bool read_scenario(const SheetRequest& request, RunState& s, std::ostream& err) {
-  DiskFolder in(request.folder);
-  const std::string grid = nome_griglia(request.route, request.train);
-  const std::string table = nome_tabella(request.route, request.train);
-  const std::string plan = nome_piano(request.route);
+bool read_scenario(const std::string& folder, const ScenarioNames& names, RunState& s, std::ostream& err) {
+  DiskFolder in(folder);
+  const std::string grid = nome_griglia(names.route, names.train);
+  const std::string table = nome_tabella(names.route, names.train);
+  const std::string plan = nome_piano(names.route);
   if (!read_part(
           in, grid, [&](const std::string& b) { s.celle = read_grid_file(b); }, err))
     return false;
@@ -74,6 +76,59 @@ bool read_scenario(const SheetRequest& request, RunState& s, std::ostream& err) 
     return false;
   s.n_celle = static_cast<int32_t>(s.celle.size()) - 1;
   return true;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The scenarios of a folder: each route of a line text or plan file in it
+// (or given), with each train whose table is there.
+std::vector<ScenarioNames> scenarios_in(const SheetRequest& request) {
+  const std::vector<std::string> names = names_in(request.folder);
+  std::vector<std::string> routes;
+  if (!request.route.empty()) routes.push_back(request.route);
+  for (const std::string& name : names)
+    for (std::string_view ending : {kFineTestoLinea, kFinePiano})
+      if (std::optional<std::string> route = name_part(name, "", ending); route && request.route.empty())
+        routes.push_back(*route);
+  // Without a line text or plan, a table whose name holds one '_' can only be <route>_<train>.sim.
+  const bool named_by_texts = !routes.empty();
+  for (const std::string& name : names)
+    if (!named_by_texts && name.ends_with(kFineTabella) && std::count(name.begin(), name.end(), '_') == 1)
+      routes.push_back(name.substr(0, name.find('_')));
+  std::sort(routes.begin(), routes.end());
+  routes.erase(std::unique(routes.begin(), routes.end()), routes.end());
+  std::vector<ScenarioNames> found;
+  for (const std::string& route : routes)
+    for (const std::string& name : names) {
+      const std::optional<std::string> train = name_part(name, route + "_", kFineTabella);
+      if (train && (request.train.empty() || *train == request.train)) found.push_back({route, *train});
+    }
+  return found;
+}
+
+// The route and train the request names, else those of the one scenario in
+// its folder; none, with the reason on `err`, when there is not one.
+std::optional<ScenarioNames> sheet_names(const SheetRequest& request, std::ostream& err) {
+  if (!request.route.empty() && !request.train.empty()) return ScenarioNames{request.route, request.train};
+  const std::vector<ScenarioNames> found = scenarios_in(request);
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    err << "scenario-tool: no compiled scenario in '" << request.folder << "' has its route and train in its "
+        << "files' names (<route>_linea.txt or <route>_linea.dat, and <route>_<train>.sim); pass --route "
+        << "and --train\n";
+    return std::nullopt;
+  }
+  err << "scenario-tool: '" << request.folder << "' holds several compiled scenarios:";
+  for (const ScenarioNames& n : found) err << " '" << n.route << "' with '" << n.train << "',";
+  err << " pick one with --route and --train\n";
+  return std::nullopt;
 }
 
 // What a run waiting for the lock of `dir` says on `err`.
@@ -104,13 +159,6 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
   options.board_column = request.board_speed.empty() ? 2 : request.board_speed[0] - 'a';
   if (!request.board_speed.empty()) profile->category = drive::Category(options.board_column);
   RunState s;
-  try {
-    s.percorso_nome = utf8_a_cp1252(request.route);
-    s.treno_nome = utf8_a_cp1252(request.train);
-  } catch (const std::invalid_argument& e) {
-    err << "scenario-tool: route or train name: " << e.what() << "\n";
-    return kUscitaFatale;
-  }
   const std::filesystem::path out(request.output);
   const std::filesystem::path out_dir = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
   std::error_code ec;
@@ -122,7 +170,16 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
     // wait for each other.
     std::optional<FolderLock> lock;
     lock.emplace(request.folder, request.wait, waiting_note(request.folder, err));
-    if (!read_scenario(request, s, err)) return kUscitaFatale;
+    const std::optional<ScenarioNames> names = sheet_names(request, err);
+    if (!names) return kUscitaUso;
+    try {
+      s.percorso_nome = utf8_a_cp1252(names->route);
+      s.treno_nome = utf8_a_cp1252(names->train);
+    } catch (const std::invalid_argument& e) {
+      err << "scenario-tool: route or train name: " << e.what() << "\n";
+      return kUscitaFatale;
+    }
+    if (!read_scenario(request.folder, *names, s, err)) return kUscitaFatale;
     drive_for_sheet(options, s, *profile);
     if (!one_folder) {
       lock.reset();
@@ -141,7 +198,7 @@ StatoUscita run_sheet(const SheetRequest& request, std::ostream& err) {
 }
 
 CommandRun declare_sheet(CLI::App& command) {
-  auto request = std::make_shared<SheetRequest>(SheetRequest{".", kPercorsoNome, kTrenoNome, "", "", "", "", true});
+  auto request = std::make_shared<SheetRequest>(SheetRequest{".", "", "", "", "", "", "", true});
   add_sheet(&command, *request);
   return [request](const Streams& s) { return run_sheet(*request, s.err); };
 }

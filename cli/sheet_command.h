@@ -11,7 +11,7 @@ namespace scenario::tools {
 
 struct SheetRequest {
   std::string folder = ".";
-  std::string route;  // UTF-8, as typed
+  std::string route;  // UTF-8, as typed; empty: the one scenario in the folder
   std::string train;
   std::string output;
   std::string format;  // svg, pdf or png; empty: by the output's extension
@@ -22,11 +22,13 @@ struct SheetRequest {
   bool wait = true;          // for another run writing into either folder; false: fail at once
 };
 
-// Answers the exit status: 0 drawn, 1 when a file is missing, damaged or the
-// sheet cannot be rendered or written, or the train profile cannot be read
-// (or, without `wait`, another run is writing into either folder). The plan
-// file is optional: without it the map is left out. A scenario the drive
-// refuses is drawn without the drive's run, and the sheet says why.
+// Answers the exit status: 0 drawn, 64 when the folder does not hold one
+// scenario of the names given (or of any names, with none given), 1 when a
+// file is missing, damaged or the sheet cannot be rendered or written, or
+// the train profile cannot be read (or, without `wait`, another run is
+// writing into either folder). The plan file is optional: without it the
+// map is left out. A scenario the drive refuses is drawn without the
+// drive's run, and the sheet says why.
 StatoUscita run_sheet(const SheetRequest& request, std::ostream& err);
 
 }  // namespace scenario::tools

@@ -14,4 +14,13 @@ void add_text_options(CLI::App& command, TextPaths& texts) {
       ->capture_default_str();
 }
 
+void add_name_options(CLI::App& command, TextPaths& texts) {
+  command.add_option("--route", texts.route,
+                     "route name; names the files and enters the scenario codes (default: <route> of the line "
+                     "text's name <route>_linea.txt)");
+  command.add_option("--train", texts.train,
+                     "train name; names the files and enters the scenario codes (default: <train> of the service "
+                     "text's name <route>_<train>-.txt)");
+}
+
 }  // namespace scenario::tools

@@ -12,4 +12,7 @@ namespace scenario::tools {
 // LINE, SERVICE (both required) and --encoding (auto, cp1252 or utf-8).
 void add_text_options(CLI::App& command, TextPaths& texts);
 
+// --route and --train, for the commands that take them from the texts' names.
+void add_name_options(CLI::App& command, TextPaths& texts);
+
 }  // namespace scenario::tools

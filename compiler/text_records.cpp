@@ -14,22 +14,32 @@ using L = Lettura;
 using C = Conserva;
 using E = Errore;
 
+// The shortest route whose grid still has a cell 1: nearest((length + 7000)
+// / 50) must reach 1, and a half rounds to the even 0. Shorter is error 25.
+constexpr int64_t kLunghezzaMinima = -kOltreLaFine + kMetriCella / 2 + 1;
+
 // ---- Line text ----------------------------------------------------------------
 
 constexpr CampoRecord kLunghezza[] = {
     {.nome = "lunghezza",
+     .breve = "route length",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
+     .minimo = kLunghezzaMinima,
      .massimo = kLunghezzaMassima,
+     .limiti_errore = true,
      .errori = {E::LunghezzaOltreIlMassimo},
      .significato = "The route's length. The grid of 50 m cells and the track plan are made for the route and "
                     "7,000 m beyond it, so this record comes before any record of the later sections. Kept in "
-                    "the service table. Above 1,000,000 m: error 1."},
+                    "the service table. Above 1,000,000 m: error 1. A length of 0 or below is taken (the grid "
+                    "still reaches 7,000 m beyond it), but a record beyond the route's end raises error 15; from "
+                    "-6,975 down the grid has no cell 1: error 25, and no binary file is written."},
 };
 
 constexpr CampoRecord kProgressive[] = {
     {.nome = "inizio",
+     .breve = "kilometre-post series start",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -40,6 +50,7 @@ constexpr CampoRecord kProgressive[] = {
                     "into the service table; when all three start at 0, a series with a second position above 0 "
                     "goes first. Two series sharing the highest start clear all three."},
     {.nome = "fine",
+     .breve = "kilometre-post series second position",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -48,6 +59,7 @@ constexpr CampoRecord kProgressive[] = {
      .errori = {E::ProgressivaFuoriPasso},
      .significato = "The series' second position."},
     {.nome = "posizione",
+     .breve = "kilometre-post 100 m flag",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -58,14 +70,17 @@ constexpr CampoRecord kProgressive[] = {
 
 constexpr CampoRecord kSfondi[] = {
     {.nome = "valore",
+     .breve = "background setting",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
-     .significato = "A background setting of the simulator, carried unchanged into the service table."},
+     .significato = "A background setting, carried unchanged into the service table; the simulator interprets "
+                    "it."},
 };
 
 constexpr CampoRecord kRipetizione[] = {
     {.nome = "inizio",
+     .breve = "cab-signal repetition start",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -74,6 +89,7 @@ constexpr CampoRecord kRipetizione[] = {
      .errori = {E::RipetizioneIniziaFuoriPasso},
      .significato = "Where cab-signal repetition starts."},
     {.nome = "fine",
+     .breve = "cab-signal repetition end",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -225,6 +241,7 @@ constexpr CampoRecord kIndicazioni[] = {
 
 constexpr CampoRecord kMassa[] = {
     {.nome = "percentuale",
+     .breve = "braked-mass percentage",
      .unita = "%",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -233,6 +250,7 @@ constexpr CampoRecord kMassa[] = {
 
 constexpr CampoRecord kVettureCampi[] = {
     {.nome = "numero",
+     .breve = "number of coaches",
      .unita = "",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -279,14 +297,20 @@ constexpr CampoRecord kAderenzaCampi[] = {
 
 constexpr CampoRecord kOrologioCampi[] = {
     {.nome = "ore",
+     .breve = "clock at the start, hours",
      .unita = "h",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
      .minimo = 0,
      .massimo = 23,
-     .significato = "The simulator clock at the start: hours. The three values are separated by blanks, not "
-                    "commas."},
+     .significato = "The simulator clock at the start: hours. Like any number, each value ends at a blank, a "
+                    "comma or the line end, so `2 37 30`, `2, 37, 30` and `2,37 30` all read 2:37:30. Any other "
+                    "character ends nothing: `2:37:30` reads as 2, and the minutes and seconds are taken from "
+                    "the next fields, on the following line, whose record is then lost. Carried unchanged into "
+                    "the service table (0 to 23, 0 to 59 and 0 to 59 are what the simulator takes); the "
+                    "simulator interprets it."},
     {.nome = "minuti",
+     .breve = "clock at the start, minutes",
      .unita = "min",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -294,6 +318,7 @@ constexpr CampoRecord kOrologioCampi[] = {
      .massimo = 59,
      .significato = "Minutes."},
     {.nome = "secondi",
+     .breve = "clock at the start, seconds",
      .unita = "s",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
@@ -304,10 +329,11 @@ constexpr CampoRecord kOrologioCampi[] = {
 
 constexpr CampoRecord kSabbiaCampi[] = {
     {.nome = "valore",
+     .breve = "sand setting",
      .unita = "",
      .lettura = L::kInteger,
      .conserva = C::kIntero,
-     .significato = "The sand setting, kept in the service table."},
+     .significato = "The sand setting, carried unchanged into the service table; the simulator interprets it."},
 };
 
 constexpr CampoRecord kSegnaleCampi[] = {
@@ -428,10 +454,13 @@ constexpr CampoRecord kAbbattimentoCampi[] = {
                     "negative value make a step without a code."},
 };
 
-constexpr const char* kPassato = "Carried unchanged into the service table and the binary files.";
+constexpr const char* kPassato =
+    "Carried unchanged into the service table and the binary files; the compiler gives it no meaning, the "
+    "simulator interprets it.";
 
 constexpr CampoRecord kStazioneCampi[] = {
     {.nome = "posizione",
+     .breve = "station position",
      .unita = "m",
      .lettura = L::kLong,
      .conserva = C::kIntero,
@@ -440,6 +469,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .errori = {E::OltreLaFineDelPercorso, E::StazioneFuoriPasso},
      .significato = "Where the station stands. Beyond the route (with 800 m to spare): error 15."},
     {.nome = "tipo",
+     .breve = "station type",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -458,6 +488,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .errori = {E::LunghezzaStazioneFuoriPasso},
      .significato = "The station's length, which sets its area; not kept itself."},
     {.nome = "campo4",
+     .breve = "station campo4",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -465,6 +496,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .massimo = 255,
      .significato = kPassato},
     {.nome = "campo5",
+     .breve = "station campo5",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -473,6 +505,7 @@ constexpr CampoRecord kStazioneCampi[] = {
      .significato = "Cleared for a station shorter than 600 m and for the first station; otherwise carried "
                     "unchanged."},
     {.nome = "campo6",
+     .breve = "station campo6",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -480,19 +513,46 @@ constexpr CampoRecord kStazioneCampi[] = {
      .massimo = 255,
      .significato = "A flag: set, an ordinary station's area ends 50 m further. Cleared for types 5 to 8 and, "
                     "after its area is set, for the first station."},
-    {.nome = "campo7", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo8", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
+    {.nome = "campo7",
+     .breve = "station campo7",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo8",
+     .breve = "station campo8",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
     {.nome = "campo9",
+     .breve = "station campo9",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
      .minimo = 0,
      .massimo = 255,
      .significato = kPassato},
-    {.nome = "campo10", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo11", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
-    {.nome = "campo12", .unita = "", .lettura = L::kInteger, .conserva = C::kIntero, .significato = kPassato},
+    {.nome = "campo10",
+     .breve = "station campo10",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo11",
+     .breve = "station campo11",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
+    {.nome = "campo12",
+     .breve = "station campo12",
+     .unita = "",
+     .lettura = L::kInteger,
+     .conserva = C::kIntero,
+     .significato = kPassato},
     {.nome = "campo13",
+     .breve = "station campo13",
      .unita = "",
      .lettura = L::kByte,
      .conserva = C::kIntero,
@@ -508,6 +568,7 @@ constexpr CampoRecord kStazioneCampi[] = {
     {.nome = "minuti", .unita = "min", .lettura = L::kLong, .conserva = C::kCombinato, .significato = "Minutes."},
     {.nome = "secondi", .unita = "s", .lettura = L::kLong, .conserva = C::kCombinato, .significato = "Seconds."},
     {.nome = "nome",
+     .breve = "station name",
      .unita = "",
      .lettura = L::kTesto,
      .conserva = C::kTesto,

@@ -79,14 +79,20 @@ enum class CellaDi : uint8_t {
 inline constexpr int64_t kSenzaLimite = std::numeric_limits<int64_t>::min();
 
 struct CampoRecord {
-  const char* nome;   // as the compiler and the messages name it
-  const char* unita;  // "m", "km/h", "per mille", "%", "h", "min", "s", or "" for a number or a text
+  const char* nome;        // as the compiler and the messages name it
+  const char* breve = "";  // for a value the service table keeps: what it is, in a few words
+  const char* unita;       // "m", "km/h", "per mille", "%", "h", "min", "s", or "" for a number or a text
   Lettura lettura;
   Conserva conserva;
   // The values kept as written; kSenzaLimite where the width read is the only bound.
   int64_t minimo = kSenzaLimite;
   int64_t massimo = kSenzaLimite;
   int32_t scarto = 0;  // added before a kBasso8 store (the gradient is kept as value + 100)
+  // Outside minimo to massimo the compile records an error: 25 below, and
+  // above the first of `errori` (or 25). Without it, the bounds say what is
+  // kept as written or what the simulator takes, and the compile accepts the
+  // whole width read (a kPassi5 value is always bounded so).
+  bool limiti_errore = false;
   // The value should be a multiple of this (0: any); one that is not raises
   // `errore_multiplo`, or, when that is Nessuno, is taken to its cell.
   int32_t multiplo = 0;

@@ -138,9 +138,9 @@ void print_text(std::ostream& out, const LintReport& report) {
   if (!report.fatal.empty()) out << "scenario-tool: " << report.fatal << "\n";
 }
 
-nlohmann::ordered_json report_json(const LintReport& report) {
+nlohmann::ordered_json findings_json(const std::vector<ReportedFinding>& reported) {
   nlohmann::ordered_json findings = nlohmann::ordered_json::array();
-  for (const ReportedFinding& r : report.findings)
+  for (const ReportedFinding& r : reported)
     findings.push_back({{"check", lint_check(r.finding->check).name},
                         {"severity", severity_name(r.severity)},
                         {"file", r.where.file},
@@ -148,9 +148,23 @@ nlohmann::ordered_json report_json(const LintReport& report) {
                         {"column", *r.where.column},
                         {"end_column", r.end_column},
                         {"message", r.finding->message}});
+  return findings;
+}
+
+nlohmann::ordered_json fatal_json(const Analysis& a) {
+  switch (a.outcome.fine) {
+    case EsitoCompilazione::kScritto: return nullptr;
+    case EsitoCompilazione::kSenzaGriglia: return "no_grid";
+    case EsitoCompilazione::kSlotOccupato: return a.outcome.numero_riquadro;
+  }
+  return nullptr;
+}
+
+nlohmann::ordered_json report_json(const LintReport& report) {
   return {{"errors", errors_json(report.errors)},
-          {"findings", findings},
-          {"fatal", report.fatal.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(report.fatal)}};
+          {"findings", findings_json(report.findings)},
+          {"fatal", fatal_json(*report.analysis)},
+          {"message", report.fatal.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(report.fatal)}};
 }
 
 nlohmann::ordered_json report_sarif(const LintReport& report, const std::string& version) {

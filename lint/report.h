@@ -38,6 +38,14 @@ ReportedFinding report_finding(const Analysis& analysis, const Finding& finding,
 // binary file); empty when the compile could write its files.
 std::string fatal_message(const Analysis& analysis);
 
+// The keys compile and lint JSON share (docs/json.md): "errors" (errors_json),
+// "findings", "fatal" and "message".
+// [{check, severity, file, line, column, end_column, message}], one per finding.
+nlohmann::ordered_json findings_json(const std::vector<ReportedFinding>& findings);
+// How a compile that could write no file ended: null when it could,
+// "no_grid", or the number of the reserved slot's error (1250, 1251).
+nlohmann::ordered_json fatal_json(const Analysis& analysis);
+
 // "warning: message [-Wname]": a finding's line, after its place.
 std::string finding_headline(const ReportedFinding& reported);
 

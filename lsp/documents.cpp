@@ -29,17 +29,11 @@ std::string folder_of(const std::string& path) { return fs::path(path).parent_pa
 std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
 
 // The route of a line text's file name; empty when it is not one.
-std::string line_route(std::string_view name) {
-  if (!name.ends_with(kLineEnding) || name.size() == kLineEnding.size()) return {};
-  return std::string(name.substr(0, name.size() - kLineEnding.size()));
-}
+std::string line_route(std::string_view name) { return name_part(name, "", kLineEnding).value_or(std::string()); }
 
 // The train of a service text of `route`; empty when the name is not one.
 std::string service_train(std::string_view name, std::string_view route) {
-  const size_t fixed = route.size() + 1 + kServiceEnding.size();
-  if (name.size() <= fixed || !name.starts_with(route) || name[route.size()] != '_' || !name.ends_with(kServiceEnding))
-    return {};
-  return std::string(name.substr(route.size() + 1, name.size() - fixed));
+  return name_part(name, std::string(route) + "_", kServiceEnding).value_or(std::string());
 }
 
 PairedText paired_open(const OpenText& t) {

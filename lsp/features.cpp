@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "model/errors.h"
+#include "compiler/field_reader.h"
 #include "compiler/text_records.h"
 #include "model/cp1252.h"
 #include "model/numbers.h"
@@ -29,6 +31,11 @@ constexpr std::array kOutlined = {
     Outlined{"rallentamento", OutlineKind::kSlowDown},
     Outlined{"indicatori_vmax", OutlineKind::kSpeedBoard},
     Outlined{"cartello_indicatore", OutlineKind::kSpeedBoard},
+    Outlined{"pendenza", OutlineKind::kGradient},
+    Outlined{"curva", OutlineKind::kCurve},
+    Outlined{"velocita", OutlineKind::kSpeed},
+    Outlined{"aderenza", OutlineKind::kAdhesion},
+    Outlined{"abbattimento", OutlineKind::kCodeStep},
 };
 
 std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
@@ -56,6 +63,19 @@ bool is_header(std::string_view keyword) { return keyword.starts_with('['); }
 
 // Records of the other text this close to a record's place are at the same place: one cell.
 constexpr int64_t kSamePlace = kMetriCella;
+
+// What a curve keyword as written makes of the curve, as the line parser
+// reads it: the first class digit it holds, and the letter that turns it left.
+std::string curve_words(std::string_view keyword) {
+  const std::string written = "`" + cp1252_a_utf8(keyword) + "`";
+  for (const ClasseCurva& c : kClassiCurva) {
+    if (!contiene(keyword, c.cifra)) continue;
+    const bool left = contiene(keyword, kCurvaSinistra);
+    return written + ": class " + c.cifra + ", radius " + std::to_string(int64_t(std::lround(1 / c.curvatura))) +
+           " m, turning " + (left ? "left" : "right");
+  }
+  return written + ": no class digit, so no curve (error " + std::to_string(numero(Errore::CurvaSenzaClasse)) + ")";
+}
 
 std::string record_hover(const RecordTesto& r) {
   std::string m = "**" + std::string(r.parola) + "** (" + text_name(r.testo) + ", section `" + r.sezione +
@@ -152,6 +172,8 @@ std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t 
   ByteSpan span{r->chiave.inizio, r->chiave.fine};
   if (offset <= r->chiave.fine) {
     markdown = record_hover(*row);
+    if (row->id == IdRecord::kCurva)
+      markdown = curve_words(field_text(*a.text(text).bytes, r->chiave)) + "\n\n" + markdown;
   } else {
     for (size_t i = 0; i < r->campi.size(); ++i) {
       const CampoLetto& f = r->campi[i];

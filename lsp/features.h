@@ -17,7 +17,19 @@
 namespace scenario::tools::lsp {
 
 // What an entry of the outline is.
-enum class OutlineKind { kSection, kStation, kSignal, kTunnel, kSlowDown, kSpeedBoard };
+enum class OutlineKind {
+  kSection,
+  kStation,
+  kSignal,
+  kTunnel,
+  kSlowDown,
+  kSpeedBoard,
+  kGradient,
+  kCurve,
+  kSpeed,
+  kAdhesion,
+  kCodeStep,
+};
 
 struct OutlineEntry {
   std::string name;  // UTF-8
@@ -27,7 +39,8 @@ struct OutlineEntry {
   std::vector<OutlineEntry> children;
 };
 
-// Each section, with its stations, signals, tunnels, slow-downs and boards.
+// Each section, with its stations, signals, tunnels, slow-downs, boards,
+// gradients, curves, speeds, adhesion changes and code steps.
 std::vector<OutlineEntry> outline(const Analysis& a, TestoDescrizione text);
 
 struct HoverInfo {
@@ -35,7 +48,9 @@ struct HoverInfo {
   ByteSpan span;  // the keyword or value it tells of
 };
 
-// What the value or keyword at `offset` is; none when there is none there.
+// What the value or keyword at `offset` is; none when there is none there. On
+// a curve's keyword it also tells the keyword as written, its class, radius
+// and side.
 std::optional<HoverInfo> hover(const Analysis& a, TestoDescrizione text, size_t offset);
 
 struct CompletionEntry {

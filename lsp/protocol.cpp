@@ -6,7 +6,17 @@ namespace {
 // Severities, symbol kinds, completion item kinds and the snippet format, as
 // the protocol numbers them.
 enum Severity { kErrorSeverity = 1, kWarningSeverity = 2, kInformationSeverity = 3 };
-enum SymbolKind { kNamespace = 3, kObject = 19, kStruct = 23, kEvent = 24, kConstant = 14, kNumber = 16 };
+enum SymbolKind {
+  kNamespace = 3,
+  kProperty = 7,
+  kField = 8,
+  kConstant = 14,
+  kNumber = 16,
+  kObject = 19,
+  kStruct = 23,
+  kEvent = 24,
+  kOperator = 25,
+};
 enum { kModuleItem = 9, kKeywordItem = 14, kSnippet = 2 };
 
 constexpr char kSource[] = "scenario-tool";
@@ -74,6 +84,11 @@ SymbolKind symbol_kind(OutlineKind kind) {
     case OutlineKind::kTunnel: return kObject;
     case OutlineKind::kSlowDown: return kNumber;
     case OutlineKind::kSpeedBoard: return kConstant;
+    case OutlineKind::kGradient: return kProperty;
+    case OutlineKind::kCurve: return kOperator;
+    case OutlineKind::kSpeed: return kNumber;
+    case OutlineKind::kAdhesion: return kField;
+    case OutlineKind::kCodeStep: return kEvent;
   }
   return kNamespace;
 }

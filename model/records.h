@@ -35,6 +35,31 @@ constexpr void campi_cella(C& c, F&& f) {
   f("aderenza", c.aderenza);
 }
 
+// What a cell of each kind is, in words; "" for a kind the compiler never writes.
+struct ParoleTipoCella {
+  TipoCella tipo;
+  const char* parole;
+};
+inline constexpr std::array<ParoleTipoCella, 12> kParoleTipiCella = {{
+    {kBinario, "track"},
+    {kSegnale, "signal"},
+    {kFineRallentamento, "slow-down end"},
+    {kInizioRallentamento, "slow-down start"},
+    {kAvvisoRallentamento, "slow-down warning"},
+    {kSequenzaAvviso, "warning sequence"},
+    {kIndicatoreVMax, "speed-limit board"},
+    {kFineStazione, "station mark"},
+    {kMarcaMontagna, "tunnel mark"},
+    {kCodice, "code step"},
+    {kCodiceSenzaValore, "code step without a code"},
+    {kCartelloIndicatore, "indication board"},
+}};
+constexpr const char* parole_tipo_cella(uint8_t tipo) {
+  for (const ParoleTipoCella& p : kParoleTipiCella)
+    if (p.tipo == tipo) return p.parole;
+  return "";
+}
+
 template <typename V, typename F>  // V: Voce or const Voce
 void campi_voce(V& v, F&& f) {
   f("tipo", v.tipo);

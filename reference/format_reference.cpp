@@ -33,15 +33,96 @@ service on it (the train, the timetable, signals, slow-downs, stations).
   inner and trailing blanks. A number is an optional sign and the digits
   that follow; whatever else the field holds up to a blank, comma or line
   end is ignored, and a field with no digits reads as 0.
-- Records are written under their section's header (`[generale]`,
-  `[pendenze]`, ...), sections in the order below; `[fine]` ends the text.
-  The parser reads keyword fields one after the other and takes each for
-  the first record whose words it contains.
-- A keyword is recognised when the field *contains* its words: `- città -,
-  velocita, 1000, 125` is a speed record. Unless noted, case is ignored.
+- The parser reads keyword fields one after the other and takes each for
+  the first record whose words it contains: a keyword is recognised when
+  the field *contains* its words, so `la velocita, 1000, 125` is a speed
+  record. Unless noted, case is ignored.
 - Positions are metres from the start of the route. The compiler keeps most
   things in a grid of 50 m cells, which is why many positions must be a
   multiple of 50.
+- Values the compiler carries unchanged into the binary files, with no
+  meaning of its own, are the simulator's to interpret; the tables below
+  say which.
+
+## A first route
+
+`init` writes the built-in scenario's two texts under your route's and
+train's names, to start from:
+
+```
+$ scenario-tool init lago --route "Lago d'Orta" --train "R 2"
+Wrote the built-in scenario's texts (Windows-1252) to start from:
+  line text:    lago/Lago d'Orta_linea.txt
+  service text: lago/Lago d'Orta_R 2-.txt
+Edit them (format.md describes every record), then compile them:
+  scenario-tool compile 'lago/Lago d'\''Orta_linea.txt' 'lago/Lago d'\''Orta_R 2-.txt' -o lago
+```
+
+Edit them in any editor. Say the first station is to be called Orta: its
+record is the first `stazione` of the service text, and its name is the
+last value:
+
+```
+stazione,       0,  8,  700,  0, 0, 0,  1,1,0,  4,1,1,    1,   2,39, 0, Orta
+```
+
+Compile. The texts' names give the route and the train (`--route` and
+`--train` stand in for texts named otherwise); the three binary files go
+into the folder `-o` names, and the last line sums the compile up:
+
+```
+$ scenario-tool compile "lago/Lago d'Orta_linea.txt" "lago/Lago d'Orta_R 2-.txt" -o lago
+Lago d'Orta — R 2: 73500 m, 10 stations, 25 signals; 0 errors, 0 warnings; 3 files written to 'lago'
+```
+
+A mistake is reported where it stands. Moving the second station to
+16475 m, off the 50 m grid:
+
+```
+lago/Lago d'Orta_R 2-.txt:23:13: error 8: station position not a multiple of 50 m (at 16475 m)
+stazione,   16475, 11,  400,  1, 0, 0,  4,1,1,  2,1,1,    0,   0, 0, 0, Bivio Santa Ferla
+            ^
+lago/Lago d'Orta_R 2-.txt:23:13: note: reading stopped here: the records after this one were not compiled
+Lago d'Orta — R 2: 73500 m, 1 station, 0 signals; 1 error, 0 warnings; 3 files written to 'lago'
+```
+
+The exit status is 2 and the files hold what was read before the error;
+put the station back at 16450 m and compile again. `scenario-tool sheet lago
+-o lago/sheet.pdf` then draws the route, `scenario-tool lint` checks what the
+compiler takes without a word, and `scenario-tool serve` shows the sheet
+live while you edit.
+
+## Comments
+
+Where a keyword is expected, a field that holds a hyphen (`-`) is a comment
+and is skipped. Write a comment as a line of its own holding a hyphen and
+no comma, since a comma starts a new field:
+
+```
+-- the stations of the valley
+stazione,   16450, 11,  400,  1, 0, 0,  4,1,1,  2,1,1,    0,   0, 0, 0, Bivio Santa Ferla
+```
+
+Up to ten comments may follow one another in the line text's `[generale]`
+section, and up to two between two records anywhere else. A third is read
+as a keyword: one that holds a record's words (`-- la velocita cambia`) is
+taken for that record and reads the next line's fields as its values. A
+hyphen inside a value (`Valmora-Fornella`) is part of the value.
+
+## Sections
+
+Records are written under section headers (`[generale]`, `[pendenze]`,
+...), in the order below, and `[fine]` ends the text; `init` writes them
+all. Of the headers, only `[generale]` matters to the compiler: each text
+is read from the first line holding `[generale]` (in any case, but with no
+blank inside: `[ generale ]` is not it), and whatever stands before it is
+skipped. A line text without it leaves no
+grid (error 102); a service text without it is read as empty, with no
+train, no stations and no signals. In the line text the general section
+ends at the next line holding `[` and `]`, whatever it says: the records
+after it are read as those of the later sections, and a general record
+among them is read as nothing. Every other header is for the reader: a
+record is taken for what its keyword says under any header, or none.
 
 )";
 
@@ -89,7 +170,7 @@ std::string extra_tables(const RecordTesto& r) {
 }
 
 std::string value_row(size_t i, const CampoRecord& c) {
-  std::string range = c.lettura == Lettura::kTesto ? "text" : range_words(c);
+  const std::string range = accepted_words(c);
   return "| " + std::to_string(i + 1) + " | " + code(c.nome) + " | " + (*c.unita ? c.unita : "") + " | " + range +
          " | " + storage_words(c) + " | " + errors_list(c.errori) + " |\n";
 }

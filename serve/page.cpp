@@ -81,6 +81,9 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string line = escaped(texts.line_path);
   const std::string version = std::to_string(view.version);
   const std::string service = escaped(texts.service_path);
+  // The scenario by its route and train, as the sheet titles it.
+  const std::string scenario =
+      texts.route.empty() ? line : escaped(texts.route) + " \xE2\x80\x94 " + escaped(texts.train);
   const std::string summary = escaped(view.summary);
   const std::string notice = escaped(view.notice);
   const std::string partial = escaped(view.partial);
@@ -88,9 +91,19 @@ std::string live_page(const LiveTexts& texts, const LiveView& view, std::string_
   const std::string sheet = sheet_html(view);
   const std::string list = list_html(view);
   const std::pair<std::string_view, std::string_view> values[] = {
-      {"nonce", n},         {"line", line},        {"service", service},          {"version", version},
-      {"summary", summary}, {"notice", notice},    {"partial", partial},          {"axis", axis},
-      {"sheet", sheet},     {"diagnostics", list}, {"style", page_files::kStyle}, {"script", page_files::kScript},
+      {"nonce", n},
+      {"line", line},
+      {"service", service},
+      {"scenario", scenario},
+      {"version", version},
+      {"summary", summary},
+      {"notice", notice},
+      {"partial", partial},
+      {"axis", axis},
+      {"sheet", sheet},
+      {"diagnostics", list},
+      {"style", page_files::kStyle},
+      {"script", page_files::kScript},
   };
   return filled(page_files::kTemplate, values);
 }

@@ -82,6 +82,8 @@ LiveView compiled_view(const LiveTexts& texts, const LiveView* previous) {
   try {
     request.line = read_source_text(texts.line_path, texts.encoding, Links::kWithinFolder);
     request.service = read_source_text(texts.service_path, texts.encoding, Links::kWithinFolder);
+    if (!texts.route.empty()) request.route = compiler_name(texts.route, "route");
+    if (!texts.train.empty()) request.train = compiler_name(texts.train, "train");
   } catch (const RequestError& e) {
     return kept(previous, std::string(e.what()) + "; showing the last compile");
   }

@@ -49,20 +49,6 @@ std::vector<Stretch> stretches(const RunState& s, double length,
   return out;
 }
 
-std::vector<StationFact> stations_of(const RunState& s) {
-  std::set<int> board_texts;
-  for (const Cella& c : s.celle)
-    if (c.tipo == kCartelloIndicatore) board_texts.insert(c.valore1);
-  std::vector<StationFact> out;
-  for (int i = 1; i <= kVoceUltimoTesto; ++i) {
-    const Voce& v = s.servizio[i];
-    if (v.testo.empty() || board_texts.count(i)) continue;
-    out.push_back({cp1252_a_utf8(v.testo), v.posizione, v.inizio, v.fine, v.tipo, v.orario});
-  }
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-  return out;
-}
-
 BoardFact board_of(const Cella& c, int64_t i, int column) {
   BoardFact b;
   b.metres = object_metres(c, i);
@@ -197,6 +183,20 @@ size_t not_numbers(const Planimetria& p) {
 }
 
 }  // namespace
+
+std::vector<StationFact> stations_of(const RunState& s) {
+  std::set<int> board_texts;
+  for (const Cella& c : s.celle)
+    if (c.tipo == kCartelloIndicatore) board_texts.insert(c.valore1);
+  std::vector<StationFact> out;
+  for (int i = 1; i <= kVoceUltimoTesto; ++i) {
+    const Voce& v = s.servizio[i];
+    if (v.testo.empty() || board_texts.count(i)) continue;
+    out.push_back({cp1252_a_utf8(v.testo), v.posizione, v.inizio, v.fine, v.tipo, v.orario});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+  return out;
+}
 
 std::string board_title(const BoardFact& b, int column) {
   static const char* const kNames = "abc";

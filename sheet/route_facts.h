@@ -94,6 +94,10 @@ struct RouteFacts {
 
 RouteFacts route_facts(const RunState& s, const SheetOptions& options);
 
+// The stations of the service table, by position: its texts that are no
+// indication board's.
+std::vector<StationFact> stations_of(const RunState& s);
+
 // A board's hover title and a signal's, in words.
 std::string board_title(const BoardFact& b, int column);
 std::string signal_title(const Cella& c, int64_t cell, int64_t metres);

@@ -158,7 +158,8 @@ TEST_F(Diagnostics, PointAtTheFaultyFieldOnStandardErrorAndInTheJson) {
     dir_.write("service.txt", service);
 
     // The errors alone: warnings have their own tests (lint/lost_input_test.cpp).
-    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json", "-w"});
+    ToolRun run = run_tool(
+        {"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json", "-w"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.diagnostic);
     nlohmann::json report = run.json();
@@ -177,7 +178,8 @@ TEST_F(Diagnostics, ErrorsOfBothHalvesComeInTheOrderRecorded) {
   dir_.write("line.txt", edited(built_in_line_text(), "pendenza,  35500,", "pendenza,  95500,"));
   dir_.write("service.txt",
              edited(built_in_service_text(), "stazione,   31000, 12,  400,", "stazione,   31000, 12,  450,"));
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json"});
+  ToolRun run =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"});
   EXPECT_EQ(run.status, 2);
   nlohmann::json report = run.json();
   ASSERT_EQ(report["errors"].size(), 2u);

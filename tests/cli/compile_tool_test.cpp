@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,7 +31,9 @@ TEST_F(CompileTool, BuiltInTextsGiveTheMainProgramsFilesByteForByte) {
   fs::copy_file(SCENARIO_EXE, dir_.path() / "main" / "scenario");
   ASSERT_EQ(std::system("cd main && ./scenario >/dev/null 2>&1"), 0);
   fs::create_directory(dir_.path() / "out");
-  std::string tool = std::string(SCENARIO_TOOL_EXE) + " compile line.txt service.txt -o out 2>err.txt";
+  std::string tool =
+      std::string(SCENARIO_TOOL_EXE) +
+      " compile line.txt service.txt --route 'Valmora - Dorvane' --train 'ICN 853' -o out >/dev/null 2>err.txt";
   ASSERT_EQ(std::system(tool.c_str()), 0);
 
   EXPECT_EQ(dir_.read("err.txt"), "");
@@ -43,19 +46,21 @@ TEST_F(CompileTool, BuiltInTextsGiveTheMainProgramsFilesByteForByte) {
 
 TEST_F(CompileTool, CleanCompileWritesIntoTheCurrentFolderAndReportsItsFiles) {
   write_built_in_texts();
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json"});
+  ToolRun run =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.json(), nlohmann::json::parse(R"j({"errore_n": 0, "errore_pos": 0, "fatal": null, "errors": [],
       "files": ["Valmora - Dorvane_linea.dat", "Valmora - Dorvane_ICN 853.sim", "Valmora - Dorvane_ICN 853.dat"],
-      "encodings": {"line": "cp1252", "service": "cp1252"}})j"));
+      "encodings": {"line": "cp1252", "service": "cp1252"}, "findings": [], "message": null})j"));
   for (const std::string& name : {kPlan, kTable, kGrid}) EXPECT_TRUE(dir_.exists(name)) << name;
 }
 
 TEST_F(CompileTool, NoPlanLeavesAnOlderPlanFileAlone) {
   write_built_in_texts();
   dir_.write(kPlan, "older plan");
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--no-plan", "--json"});
+  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853",
+                          "--no-plan", "--json"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.json()["files"],
             nlohmann::json::parse(R"(["Valmora - Dorvane_ICN 853.sim", "Valmora - Dorvane_ICN 853.dat"])"));
@@ -74,9 +79,81 @@ TEST_F(CompileTool, RouteAndTrainNameTheFilesAndEnterTheTableInWindows1252) {
   EXPECT_EQ(table[86].testo, "R 2");
 }
 
+// Texts named as the program names them give the route and train: a compile
+// into an empty folder, with no flags, names the files and the table's
+// entries after the author's scenario, and its summary line says so.
+TEST_F(CompileTool, TheTextsNamesGiveTheRouteAndTrain) {
+  dir_.write("Lago d'Orta_linea.txt", built_in_line_text());
+  dir_.write("Lago d'Orta_R 2à-.txt", built_in_service_text());
+  std::filesystem::create_directory(dir_.path() / "out");
+  ToolRun run = run_tool({"compile", "Lago d'Orta_linea.txt", "Lago d'Orta_R 2à-.txt", "-o", "out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Lago d'Orta \xE2\x80\x94 R 2à: 73500 m, 10 stations, 25 signals; 0 errors, 0 warnings; 3 files written "
+            "to 'out'\n");
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "out"))
+    written.push_back(e.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"Lago d'Orta_R 2à.dat", "Lago d'Orta_R 2à.sim", "Lago d'Orta_linea.dat"}));
+  const auto table = tools::read_table_file(dir_.read("out/Lago d'Orta_R 2à.sim"));
+  EXPECT_EQ(table[85].testo, "Lago d'Orta");
+  EXPECT_EQ(table[86].testo, "R 2\xE0");
+}
+
+// Which names the texts' names give, beside the flags; a name that gives
+// none is refused, before anything is read, with the flag that stands in.
+TEST_F(CompileTool, NamesFromTheTextsNamesOrTheFlags) {
+  for (const char* text : {"a_b_linea.txt", "a_b_c_d-.txt", "a_linea.txt", "a_R 2-.txt", "line.txt", "other_T-.txt"})
+    dir_.write(text, std::string(text).find("linea") != std::string::npos || std::string(text) == "line.txt"
+                         ? built_in_line_text()
+                         : built_in_service_text());
+  const std::string refused_route =
+      "cannot take the route name from 'line.txt': a line text is named <route>_linea.txt; rename the texts or pass "
+      "--route and --train";
+  const struct {
+    std::vector<std::string> args;
+    std::string table;  // the table file written; empty: refused with `message`
+    std::string message;
+  } cases[] = {
+      // A route may hold '_': the train is what follows the line text's route.
+      {{"a_b_linea.txt", "a_b_c_d-.txt"}, "a_b_c_d.sim", ""},
+      {{"a_linea.txt", "a_R 2-.txt", "--train", "IC 1"}, "a_IC 1.sim", ""},
+      // --route renames; the train still comes from the service text's name.
+      {{"a_linea.txt", "a_R 2-.txt", "--route", "Lago"}, "Lago_R 2.sim", ""},
+      {{"line.txt", "a_R 2-.txt", "--route", "a"}, "a_R 2.sim", ""},
+      {{"line.txt", "a_R 2-.txt"}, "", refused_route},
+      {{"line.txt", "a_R 2-.txt", "--train", "T"}, "", refused_route},
+      {{"a_linea.txt", "other_T-.txt"},
+       "",
+       "cannot take the train name from 'other_T-.txt': the service text of 'a' is named a_<train>-.txt; rename it "
+       "or pass --train"},
+      {{"a_linea.txt", "a_-.txt"},
+       "",
+       "cannot take the train name from 'a_-.txt': the service text of 'a' is named a_<train>-.txt; rename it or "
+       "pass --train"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::vector<std::string> args = {"compile"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("--json");
+    const ToolRun run = run_tool_args(args);
+    if (c.table.empty()) {
+      EXPECT_EQ(run.status, 64);
+      EXPECT_EQ(run.err, "scenario-tool: " + c.message + "\n");
+      EXPECT_EQ(run.json()["message"], c.message);
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(dir_.exists(c.table));
+  }
+}
+
 TEST_F(CompileTool, RefusesNamesThatWouldLeaveTheOutputFolder) {
   write_built_in_texts();
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", "../up"});
+  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--train", "ICN 853", "--route", "../up"});
   EXPECT_EQ(run.status, 64);
   EXPECT_EQ(run.err, "scenario-tool: the route name '../up' cannot be part of a file name\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.path().parent_path() / "up_linea.dat"));
@@ -105,7 +182,7 @@ TEST_F(CompileTool, RefusedNamesTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", c.route, "--json"});
+    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--train", "ICN 853", "--route", c.route, "--json"});
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.err, "scenario-tool: " + c.message + "\n");
     EXPECT_EQ(run.json()["fatal"], "usage");
@@ -113,7 +190,7 @@ TEST_F(CompileTool, RefusedNamesTable) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
   }
   const std::string longest(243, 'r');  // + "_ICN 853.sim" makes 255 bytes
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", longest});
+  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--train", "ICN 853", "--route", longest});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(dir_.exists(longest + "_ICN 853.sim"));
   EXPECT_TRUE(dir_.exists(longest + "_linea.dat"));
@@ -129,7 +206,8 @@ TEST_F(CompileTool, InputsThatAreNotBoundedFilesAreRefused) {
       {"huge.txt", "cannot read 'huge.txt': it is larger than 64 MiB"},
   };
   for (const auto& [path, message] : cases) {
-    ToolRun run = run_tool({"compile", path, "service.txt", "--json"});
+    ToolRun run =
+        run_tool({"compile", path, "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "scenario-tool: " + message + "\n");
     EXPECT_EQ(run.json()["fatal"], "input");
@@ -142,7 +220,8 @@ TEST_F(CompileTool, InputsThatAreNotBoundedFilesAreRefused) {
 TEST_F(CompileTool, AnInputIsNeverAnOutput) {
   write_texts(built_in_line_text(), built_in_service_text());
   std::filesystem::rename(dir_.path() / "line.txt", dir_.path() / kPlan);
-  ToolRun run = run_tool({"compile", kPlan, "service.txt", "-o", "."});
+  ToolRun run =
+      run_tool({"compile", kPlan, "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."});
   EXPECT_EQ(run.status, 64);
   EXPECT_EQ(run.err, "scenario-tool: will not write '" + kPlan + "': it is the input '" + kPlan + "'\n");
   EXPECT_EQ(dir_.read(kPlan), built_in_line_text());
@@ -153,7 +232,10 @@ TEST_F(CompileTool, AnInputIsNeverAnOutput) {
 // same bytes as the Windows-1252 originals; --encoding says what auto guesses.
 TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
   write_built_in_texts();
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  ASSERT_EQ(
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."})
+          .status,
+      0);
   const std::string table = dir_.read(kTable), grid = dir_.read(kGrid), plan = dir_.read(kPlan);
   std::filesystem::create_directory(dir_.path() / "u");
   const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -161,7 +243,8 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
   for (const auto& [bom, flags] : cases) {
     dir_.write("line8.txt", bom + cp1252_a_utf8(built_in_line_text()));
     dir_.write("service8.txt", bom + cp1252_a_utf8(built_in_service_text()));
-    std::vector<std::string> args = {"compile", "line8.txt", "service8.txt", "-o", "u"};
+    std::vector<std::string> args = {"compile", "line8.txt",         "service8.txt", "-o",     "u",
+                                     "--route", "Valmora - Dorvane", "--train",      "ICN 853"};
     args.insert(args.end(), flags.begin(), flags.end());
     args.push_back("--json");
     ToolRun run = run_tool_args(args);
@@ -173,7 +256,8 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
   }
   // A character with no Windows-1252 form is named at its line and column.
   dir_.write("euro.txt", "[generale]\r\nlunghezza percorso, \xE2\x82\xAC\xE2\x82\xBD 1\r\n");
-  ToolRun rouble = run_tool({"compile", "euro.txt", "service.txt"});
+  ToolRun rouble =
+      run_tool({"compile", "euro.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(rouble.status, 1);
   EXPECT_EQ(rouble.err, "scenario-tool: euro.txt:2:22: a character outside Windows-1252\n");
   // A text saved in a wide encoding is named as such, not compiled as noise.
@@ -183,22 +267,24 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
                                                       {std::string("\0\0\xFE\xFF\0\0\0[", 8), "UTF-32"}};
   for (const auto& [bytes, name] : wide) {
     dir_.write("wide.txt", bytes);
-    ToolRun w = run_tool({"compile", "wide.txt", "service.txt"});
+    ToolRun w = run_tool({"compile", "wide.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
     EXPECT_EQ(w.status, 1) << name;
     EXPECT_EQ(w.err, std::string("scenario-tool: wide.txt: the text is saved as ") + name +
                          " (it begins with its byte-order mark); save it as UTF-8 or Windows-1252\n");
   }
   // An empty text is told as such, for compile, lint and drive alike.
-  dir_.write("empty.txt", "");
+  dir_.write("empty_linea.txt", "");
+  dir_.write("empty_T-.txt", built_in_service_text());
   for (const char* command : {"compile", "lint", "drive"}) {
-    ToolRun empty = run_tool({command, "empty.txt", "service.txt"});
+    ToolRun empty = run_tool({command, "empty_linea.txt", "empty_T-.txt"});
     EXPECT_EQ(empty.status, 1) << command;
     EXPECT_EQ(empty.err,
-              "scenario-tool: 'empty.txt' is empty: a description text holds at least its [generale] section\n")
+              "scenario-tool: 'empty_linea.txt' is empty: a description text holds at least its [generale] section\n")
         << command;
   }
   // Told it is UTF-8, a Windows-1252 text is refused where it is not.
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--encoding", "utf-8"});
+  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853",
+                          "--encoding", "utf-8"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "scenario-tool: line.txt:64:58: not valid UTF-8 (try --encoding cp1252)\n");
 }
@@ -206,7 +292,7 @@ TEST_F(CompileTool, UTF8CopiesCompileIdentically) {
 TEST_F(CompileTool, InputThatIsAFolderIsRefusedBeforeCompiling) {
   dir_.write("service.txt", built_in_service_text());
   std::filesystem::create_directory(dir_.path() / "texts");
-  ToolRun run = run_tool({"compile", "texts", "service.txt"});
+  ToolRun run = run_tool({"compile", "texts", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "scenario-tool: cannot read 'texts': it is a folder\n");
   EXPECT_FALSE(dir_.exists(kGrid));
@@ -214,7 +300,8 @@ TEST_F(CompileTool, InputThatIsAFolderIsRefusedBeforeCompiling) {
 
 TEST_F(CompileTool, MissingLineTextIsError101AndNothingIsWritten) {
   dir_.write("service.txt", built_in_service_text());
-  ToolRun run = run_tool({"compile", "absent.txt", "service.txt", "--json"});
+  ToolRun run = run_tool(
+      {"compile", "absent.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "absent.txt: error 101: line description text missing\n"
@@ -222,14 +309,15 @@ TEST_F(CompileTool, MissingLineTextIsError101AndNothingIsWritten) {
   EXPECT_EQ(run.json(), nlohmann::json::parse(R"j({"errore_n": 101, "errore_pos": 0, "fatal": "no_grid",
       "errors": [{"n": 101, "pos": null, "file": "absent.txt", "line": null, "column": null,
                   "message": "line description text missing"}], "files": [],
-      "encodings": {"line": null, "service": "cp1252"}})j"));
+      "encodings": {"line": null, "service": "cp1252"}, "findings": [],
+      "message": "the line description left no track grid; no binary file written"})j"));
   EXPECT_FALSE(dir_.exists(kGrid));
   EXPECT_EQ(dir_.read("service.txt"), built_in_service_text());
 }
 
 TEST_F(CompileTool, MissingServiceTextIsError25WithTheLineHalfWritten) {
   dir_.write("line.txt", built_in_line_text());
-  ToolRun run = run_tool({"compile", "line.txt", "absent.txt"});
+  ToolRun run = run_tool({"compile", "line.txt", "absent.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "absent.txt: error 25: run-time fault while reading a description text (the file does not exist)\n");
@@ -239,7 +327,8 @@ TEST_F(CompileTool, MissingServiceTextIsError25WithTheLineHalfWritten) {
 TEST_F(CompileTool, TakenMarkerSlotIsFatalAndWritesNothing) {
   // A speed-limit board at 0 m lands in cell 1, the format marker's slot.
   write_texts(edited(built_in_line_text(), "indicatori_vmax,  1000,", "indicatori_vmax,  0,"), built_in_service_text());
-  ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--json"});
+  ToolRun run =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "scenario-tool: error 1250: format-marker slots not empty; no binary file written\n");
   EXPECT_EQ(run.json()["fatal"], 1250);
@@ -265,7 +354,8 @@ TEST_F(CompileTool, OutputFolderProblemsAreNamed) {
       {"blocked", 1, "write_failed", "cannot write '" + kGrid + "': Operation not permitted"},
   };
   for (const Case& c : cases) {
-    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "-o", c.folder, "--json"});
+    ToolRun run = run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853",
+                            "-o", c.folder, "--json"});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, "scenario-tool: " + c.message + "\n");
     EXPECT_EQ(run.json()["fatal"], c.fatal);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "io/file_names.h"
 #include "io/memory_folder.h"
 #include "sources/built_in_names.h"
+#include "model/records.h"
 #include "support/tool_harness.h"
 #include "analysis/binary_readers.h"
 
@@ -53,7 +56,19 @@ TEST_F(Decode, GridShowsTheFirstSignalCell) {
   ASSERT_EQ(grid["cells"].size(), 1u);
   EXPECT_EQ(grid["cells"][0], nlohmann::json::parse(R"j({"index": 63, "tipo": 1, "valore1": 44, "valore2": 0,
       "valore3": 0, "valore4": 8, "tempo": 0, "avviso": 0, "montagna": 1, "vel_limite": 31, "pendenza": 105,
-      "aderenza": 90})j"));
+      "aderenza": 90, "kind": "signal"})j"));
+}
+
+// Each cell kind the compiler writes has its words; a kind it never writes has none.
+TEST_F(Decode, GridNamesCellKindsInWords) {
+  const nlohmann::json cells = decoded({"decode", "x.dat"})["cells"];
+  std::map<int, std::string> kinds;
+  for (const nlohmann::json& c : cells) kinds[c["tipo"].get<int>()] = c["kind"];
+  EXPECT_EQ(kinds.at(0), "track");
+  EXPECT_EQ(kinds.at(10), "station mark");
+  EXPECT_EQ(kinds.at(6), "speed-limit board");
+  for (const auto& [kind, words] : kinds) EXPECT_FALSE(words.empty()) << kind;
+  EXPECT_STREQ(parole_tipo_cella(7), "");
 }
 
 TEST_F(Decode, TableShowsStationsAndBoardTextsInUtf8) {
@@ -65,6 +80,32 @@ TEST_F(Decode, TableShowsStationsAndBoardTextsInUtf8) {
   EXPECT_EQ(first["inizio"], -700);
   EXPECT_EQ(table["entries"][80]["testo"], "(Bivio alta      )(velocità        )(Valmora-Fornella)");
   EXPECT_EQ(table["entries"][85]["campo7"], 610);
+}
+
+// The fields a text or the compile fills are named in words beside the
+// numbers, by entry: the same field means another thing in another entry.
+TEST_F(Decode, TableNamesFieldsInWords) {
+  const nlohmann::json entries = decoded({"decode", "x.sim"})["entries"];
+  const struct {
+    int entry;
+    const char* field;
+    const char* words;
+  } cases[] = {
+      {84, "inizio", "braked-mass percentage"},
+      {84, "fine", "route length"},
+      {84, "posizione", "number of coaches"},
+      {85, "posizione", "background setting due"},
+      {85, "orario", "scenario code"},
+      {86, "campo7", "sand setting"},
+      {86, "campo11", "clock at the start, minutes"},
+      {1, "tipo", "station type"},
+      {1, "campo9", "station campo9"},
+      {1, "inizio", "station area start"},
+      {82, "fine", "kilometre-post series second position"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(entries[c.entry]["words"][c.field], c.words) << c.entry << " " << c.field;
+  EXPECT_FALSE(entries[84]["words"].contains("campo7"));  // no text fills it
+  EXPECT_EQ(entries[0]["words"], nlohmann::json::object());
 }
 
 // A plan value that is not a finite number is told apart from an empty one.

@@ -56,7 +56,8 @@ TEST_F(DriveTool, TheBuiltInScenarioAsTheReferenceReports) {
 TEST_F(DriveTool, ACompileWithErrorsIsNotDriven) {
   write_texts(built_in_line_text(), edited(built_in_service_text(), "segnale,    3100,", "segnale,    1000,"));
   const ToolRun drive = run_tool({"drive", "line.txt", "service.txt", "--json"});
-  const ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  const ToolRun compile =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(drive.status, 2);
   EXPECT_EQ(drive.out, "");
   EXPECT_EQ(drive.err, compile.err +
@@ -140,7 +141,7 @@ TEST_F(DriveTool, TheTrainProfileAndTheMarginChangeTheDrive) {
 TEST_F(DriveTool, RouteAndTrainNamesAsCompileTakesThem) {
   for (const char* route : {"a\\b", "\xC2\x85", "\xC0\xAF"}) {
     const ToolRun drive = run_tool({"drive", "line.txt", "service.txt", "--route", route});
-    const ToolRun compile = run_tool({"compile", "line.txt", "service.txt", "--route", route});
+    const ToolRun compile = run_tool({"compile", "line.txt", "service.txt", "--train", "ICN 853", "--route", route});
     EXPECT_EQ(drive.status, 64) << route;
     EXPECT_EQ(drive.err, compile.err) << route;
   }

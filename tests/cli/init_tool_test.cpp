@@ -91,8 +91,7 @@ TEST_F(InitTool, ThePrintedCommandRunsAsPrinted) {
   };
   const Case cases[] = {
       {{"init", "my route", "--route", "Lago d'Orta", "--train", "R 2à"},
-       "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' "
-       "--route 'Lago d'\\''Orta' --train 'R 2à' -o 'my route'",
+       "compile 'my route/Lago d'\\''Orta_linea.txt' 'my route/Lago d'\\''Orta_R 2à-.txt' -o 'my route'",
        "my route",
        {"Lago d'Orta_linea.dat", "Lago d'Orta_R 2à.sim", "Lago d'Orta_R 2à.dat"}},
       // A folder that begins with '-' would be read as an option.

@@ -333,7 +333,8 @@ TEST_F(Lint, SwitchesAndExitStatuses) {
 TEST_F(Lint, CompileErrorsComeFirstAsCompileReportsThem) {
   write_edited(Text::kService, "segnale,    3100,", "segnale,    1000,");
   ToolRun lint = run_tool({"lint", "line.txt", "service.txt"});
-  ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  ToolRun compile =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"});
   EXPECT_EQ(lint.status, 2);
   EXPECT_EQ(lint.out, compile.err);
 }
@@ -352,7 +353,7 @@ TEST_F(Lint, EveryErrorOfATextIsReportedInOnePass) {
   service = edited(service, "stazione,    7000", "stazione,    7010");
   write_texts(line, service);
 
-  ToolRun compile = run_tool({"compile", "line.txt", "service.txt"});
+  ToolRun compile = run_tool({"compile", "line.txt", "service.txt", "--route", "Valdoro", "--train", "R 1"});
   EXPECT_EQ(compile.status, 2);
   EXPECT_NE(compile.err.find("line.txt:16:13: error 15: record position beyond the end of the route (at 20000 m)\n"),
             std::string::npos)
@@ -391,6 +392,32 @@ TEST_F(Lint, FatalEndsAndUnreadableInputsExitOne) {
   EXPECT_NE(folder.err.find("folder"), std::string::npos);
 }
 
+// Compile's JSON says what lint's says under the same keys (docs/json.md):
+// the errors, and how a compile that could write no file ended.
+TEST_F(Lint, CompileAndLintJsonShareTheirKeys) {
+  const struct {
+    std::string line;
+    nlohmann::json fatal;
+  } cases[] = {
+      {edited(built_in_line_text(), "4 codici,    0,    71000", "4 codici,    75,    71000"), nullptr},
+      {"lunghezza percorso, 73500\r\n[fine]\r\n", "no_grid"},
+  };
+  for (const auto& c : cases) {
+    write_texts(c.line, built_in_service_text());
+    const nlohmann::json lint = run_tool({"lint", "line.txt", "service.txt", "--format", "json"}).json();
+    const nlohmann::json compile =
+        run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "--json"})
+            .json();
+    for (const auto& [key, value] : lint.items()) EXPECT_TRUE(compile.contains(key)) << key;
+    EXPECT_EQ(lint["errors"].size(), 1u);
+    EXPECT_EQ(compile["errors"], lint["errors"]);
+    EXPECT_EQ(compile["fatal"], c.fatal);
+    EXPECT_EQ(lint["fatal"], c.fatal);
+    EXPECT_EQ(compile["message"].is_null(), c.fatal.is_null());
+    EXPECT_EQ(lint["message"].is_null(), c.fatal.is_null());
+  }
+}
+
 TEST_F(Lint, JsonCarriesErrorsAndFindings) {
   std::string service = edited(built_in_service_text(), "orologio,    2 ", "orologio,    24 ");
   write_texts(built_in_line_text(), edited(service, "segnale,   70100,", "segnale,   1000,"));
@@ -403,7 +430,7 @@ TEST_F(Lint, JsonCarriesErrorsAndFindings) {
                   "end_column": 16, "message": "clock hours 24 outside 0 to 23"},
                  {"check": "position-order", "severity": "error", "file": "service.txt", "line": 58, "column": 12,
                   "end_column": 16, "message": "segnale at 1000 m comes after the one at 67800 m (line 57): positions must rise, and this record is overwritten or lost"}],
-    "fatal": null})j"));
+    "fatal": null, "message": null})j"));
 }
 
 // The results the SARIF Multitool (which scripts/setup.sh installs from the

@@ -220,7 +220,8 @@ TEST_F(LostInput, SwitchesSetWhatCompileWarnsOf) {
       {{"-W", "speed-step", "-Wno-position-order", "--werror"}, 2, {"speed-step"}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"compile", "line.txt", "service.txt", "-o", "out"};
+    std::vector<std::string> args = {"compile", "line.txt", "service.txt", "--route", "Valdoro",
+                                     "--train", "R 1",      "-o",          "out"};
     args.insert(args.end(), c.switches.begin(), c.switches.end());
     std::filesystem::remove_all(dir_.path() / "out");
     std::filesystem::create_directory(dir_.path() / "out");
@@ -235,7 +236,8 @@ TEST_F(LostInput, SwitchesSetWhatCompileWarnsOf) {
     EXPECT_EQ(checks, c.checks);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() / "out"), {}), 3);
   }
-  const ToolRun unknown = run_tool({"compile", "line.txt", "service.txt", "-Wno-such-check"});
+  const ToolRun unknown =
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valdoro", "--train", "R 1", "-Wno-such-check"});
   EXPECT_EQ(unknown.status, 64);
   EXPECT_EQ(unknown.err, "scenario-tool: compile: no check is named 'such-check'; see scenario-tool lint --help\n");
 }

@@ -106,8 +106,46 @@ TEST_F(LspFeatures, TheOutlineListsEachSectionWithTheRecordsThatStandOnTheRoute)
   for (const lsp::OutlineEntry& s : line)
     for (const lsp::OutlineEntry& e : s.children) placed.push_back({e.name, e.kind});
   EXPECT_EQ(placed, (std::vector<std::pair<std::string, lsp::OutlineKind>>{
+                        {"curvas1 1000 m", lsp::OutlineKind::kCurve},
+                        {"curvad1 4500 m", lsp::OutlineKind::kCurve},
+                        {"pendenza 0 m", lsp::OutlineKind::kGradient},
+                        {"pendenza 2000 m", lsp::OutlineKind::kGradient},
                         {"montagna 0 m to 800 m", lsp::OutlineKind::kTunnel},
                         {"indicatori_vmax 1000 m", lsp::OutlineKind::kSpeedBoard}}));
+
+  // The service text's changes of adhesion and speed, and its code steps.
+  auto names = [](const lsp::OutlineEntry& section) {
+    std::vector<std::pair<std::string, lsp::OutlineKind>> out;
+    for (const lsp::OutlineEntry& e : section.children) out.push_back({e.name, e.kind});
+    return out;
+  };
+  using Named = std::vector<std::pair<std::string, lsp::OutlineKind>>;
+  EXPECT_EQ(names(outline[1]),
+            (Named{{"aderenza 0 m", lsp::OutlineKind::kAdhesion}, {"aderenza 2000 m", lsp::OutlineKind::kAdhesion}}));
+  EXPECT_EQ(names(outline[2]),
+            (Named{{"velocita 0 m", lsp::OutlineKind::kSpeed}, {"velocita 1000 m", lsp::OutlineKind::kSpeed}}));
+  EXPECT_EQ(names(outline[6]), (Named{{"abbattimento 0 m", lsp::OutlineKind::kCodeStep}}));
+}
+
+// On a curve's keyword the hover says what the parser makes of it as written:
+// the first class digit, its radius, and the side.
+TEST_F(LspFeatures, HoverOnACurveKeywordGivesItAsWrittenWithItsRadius) {
+  const struct {
+    const char* keyword;
+    const char* expected;
+  } cases[] = {
+      {"curvas1", "`curvas1`: class 1, radius 10000 m, turning left"},
+      {"curvad1", "`curvad1`: class 1, radius 10000 m, turning right"},
+      {"curva 42S", "`curva 42S`: class 2, radius 5000 m, turning left"},
+      {"curva6", "`curva6`: class 6, radius 333 m, turning right"},
+  };
+  for (const auto& c : cases) {
+    const Analysis a = analysed(edited(fixture("line.txt"), "curvas1", c.keyword), service_);
+    const std::optional<lsp::HoverInfo> hover =
+        lsp::hover(a, TestoDescrizione::kLinea, a.text(TestoDescrizione::kLinea).bytes->find(c.keyword) + 1);
+    ASSERT_TRUE(hover) << c.keyword;
+    EXPECT_TRUE(hover->markdown.starts_with(std::string(c.expected) + "\n\n**")) << hover->markdown;
+  }
 }
 
 TEST_F(LspFeatures, TheRecordsOfTheOtherTextAtTheSamePlaceComeNearestFirst) {

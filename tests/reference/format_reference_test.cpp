@@ -10,6 +10,7 @@
 #include "support/temp_folder.h"
 #include "model/errors.h"
 #include "analysis/analysis.h"
+#include "compiler/text_records.h"
 #include "reference/format_reference.h"
 
 namespace scenario::tools {
@@ -21,6 +22,43 @@ TEST(FormatReference, TheCommittedFileIsWhatTheTablesMake) {
   DiskFolder docs(SCENARIO_SOURCE_DIR "/docs");
   EXPECT_TRUE(docs.read("format.md") == format_reference(examples()))
       << "docs/format.md is out of date: run scripts/regenerate-format-reference.sh";
+}
+
+// The accepted ranges the reference gives are those the compiler keeps to:
+// each bound of the bounded values is taken, and one past it is the error
+// the reference names.
+TEST(FormatReference, TheAcceptedRangesAreTheCompilersOwn) {
+  const auto first_error = [](const std::string& line, const std::string& service) {
+    AnalysisRequest request;
+    request.line = {"line.txt", line};
+    request.service = {"service.txt", service};
+    const Analysis a = analyse(std::move(request));
+    return a.errors.empty() ? 0 : a.errors.front().record.numero;
+  };
+  const auto route = [](const std::string& length) {
+    return "[generale]\r\nlunghezza percorso, " + length + "\r\n[fine]\r\n";
+  };
+  const std::string empty = "[generale]\r\n[fine]\r\n";
+  const auto speed = [](const std::string& v) { return "[generale]\r\nvelocita, 0, " + v + "\r\n[fine]\r\n"; };
+  const CampoRecord& length = record_testo(IdRecord::kLunghezzaPercorso).campi[0];
+  const CampoRecord& timetable = record_testo(IdRecord::kVelocita).campi[1];
+  const struct {
+    std::string line;
+    std::string service;
+    int32_t error;
+  } cases[] = {
+      {route(std::to_string(length.minimo)), empty, 0},
+      {route(std::to_string(length.minimo - 1)), empty, 25},
+      {route(std::to_string(length.massimo)), empty, 0},
+      {route(std::to_string(length.massimo + 1)), empty, 1},
+      {route("73500"), speed(std::to_string(timetable.minimo)), 0},
+      {route("73500"), speed(std::to_string(timetable.minimo - 1)), 25},
+      {route("73500"), speed(std::to_string(timetable.massimo)), 0},
+      {route("73500"), speed(std::to_string(timetable.massimo + 1)), 25},
+  };
+  for (const auto& c : cases) EXPECT_EQ(first_error(c.line, c.service), c.error) << c.line << c.service;
+  EXPECT_NE(format_reference(examples()).find("| `lunghezza` | m | " + std::to_string(length.minimo) + " to "),
+            std::string::npos);
 }
 
 TEST(FormatReference, EveryErrorHasAnExample) {

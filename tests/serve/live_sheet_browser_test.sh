@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The live route sheet in a real browser: Debian's Chromium, driven by
 # Playwright (live_sheet/browser.mjs), on the page of the built-in texts that
-# `scenario-tool init` writes. The texts are then saved over while the page
+# `scenario-tool init` writes under an author's route and train names. The texts are then saved over while the page
 # stays open. Afterwards the server must stop cleanly on SIGTERM.
 #   live_sheet_browser_test.sh SCENARIO_TOOL
 # Skipped (77) without Chromium or playwright-core, except in CI.
@@ -22,9 +22,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-"$tool" init "$work/texts" >/dev/null
-line="$work/texts/Valmora - Dorvane_linea.txt"
-service="$work/texts/Valmora - Dorvane_ICN 853-.txt"
+"$tool" init "$work/texts" --route "Lago d'Orta" --train "R 2à" >/dev/null
+line="$work/texts/Lago d'Orta_linea.txt"
+service="$work/texts/Lago d'Orta_R 2à-.txt"
+# A compile into an empty folder, with no names given, names the files after the texts.
+mkdir "$work/compiled"
+"$tool" compile "$line" "$service" -o "$work/compiled" >/dev/null
+[ "$(cd "$work/compiled" && ls | LC_ALL=C sort | tr '\n' '|')" = "Lago d'Orta_R 2à.dat|Lago d'Orta_R 2à.sim|Lago d'Orta_linea.dat|" ] ||
+  { echo "compile wrote other names:"; ls "$work/compiled"; exit 1; }
 # Served from the texts' folder, by their names, as an author would type them.
 (cd "$work/texts" && exec "$tool" serve "$(basename "$line")" "$(basename "$service")") >"$work/out" 2>"$work/err" &
 server=$!

@@ -13,6 +13,13 @@ namespace {
 using tools::LiveEntry;
 using tools::LiveView;
 
+tools::LiveTexts texts(const std::string& line, const std::string& service) {
+  tools::LiveTexts t;
+  t.line_path = line;
+  t.service_path = service;
+  return t;
+}
+
 class LiveViewTest : public InTempFolder {
 protected:
   void SetUp() override {
@@ -20,11 +27,16 @@ protected:
     dir_.write("line.txt", built_in_line_text());
     dir_.write("service.txt", built_in_service_text());
   }
-  LiveView view(const LiveView* previous = nullptr) { return tools::make_view({"line.txt", "service.txt"}, previous); }
+  LiveView view(const LiveView* previous = nullptr) {
+    return tools::make_view(texts("line.txt", "service.txt"), previous);
+  }
 };
 
 TEST_F(LiveViewTest, DrawsTheSheetThatTheSheetCommandDraws) {
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  ASSERT_EQ(
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."})
+          .status,
+      0);
   ASSERT_EQ(run_tool({"sheet", ".", "-o", "sheet.svg"}).status, 0);
   const std::string drawn = dir_.read("sheet.svg");
   const LiveView v = view();
@@ -74,7 +86,7 @@ TEST_F(LiveViewTest, ListsErrorsThenWarningsWithTheirPlacesAndMetres) {
   EXPECT_EQ(v.partial,
             "The sheet shows a partial read: error 15 stopped the reading at service.txt:34; the records after it are "
             "not on the sheet.");
-  const std::string page = tools::live_page({"line.txt", "service.txt"}, v, "n");
+  const std::string page = tools::live_page({"line.txt", "service.txt", "auto", "", ""}, v, "n");
   EXPECT_LT(page.find("<p id=\"partial\" role=\"alert\">The sheet shows a partial read"), page.find("<svg"))
       << "the banner stands above the sheet";
   EXPECT_EQ(nlohmann::json::parse(tools::live_update(v))["partial"], v.partial);
@@ -151,8 +163,13 @@ TEST(LivePage, EscapesEveryNameAndText) {
   v.notice = "'<i>.txt' is missing";
   v.sheet = "<svg><text>&lt;b&gt;</text></svg>";
   v.entries.push_back({true, "<i>.txt", 3, 4, "error 9: \"<x>\"", "stazione, 0, <b>Val</b>", "   ^", 250});
-  const std::string page = tools::live_page({"<i>.txt", "s&s.txt"}, v, "n0nce");
-  for (const char* raw : {"<i>", "<b>", "<x>", "<1>", "s&s"}) EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  tools::LiveTexts named = texts("<i>.txt", "s&s.txt");
+  named.route = "<r>";
+  named.train = "t&t";
+  const std::string page = tools::live_page(named, v, "n0nce");
+  for (const char* raw : {"<i>", "<b>", "<x>", "<1>", "s&s", "<r>", "t&t"})
+    EXPECT_EQ(page.find(raw), std::string::npos) << raw;
+  EXPECT_NE(page.find("<title>Route sheet: &lt;r&gt; \xE2\x80\x94 t&amp;t</title>"), std::string::npos);
   for (const char* shown :
        {"&lt;i&gt;.txt:3:4", "error 9: &quot;&lt;x&gt;&quot;", "stazione, 0, &lt;b&gt;Val&lt;/b&gt;\n   ^",
         "route &lt;1&gt; &amp; more", "s&amp;s.txt", "data-m=\"250\"", "data-version=\"7\"", "<script nonce=\"n0nce\">",

@@ -41,7 +41,9 @@ public:
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve", line.c_str(), service.c_str()};
+    // The tests' texts are not named for a route and train, so the names are given.
+    std::vector<const char*> argv = {SCENARIO_TOOL_EXE, "serve",   line.c_str(), service.c_str(),
+                                     "--route",         "Valmora", "--train",    "R 1"};
     for (const std::string& word : more) argv.push_back(word.c_str());
     argv.push_back(nullptr);
     std::vector<const char*> env;

@@ -90,6 +90,7 @@ TEST_F(Serve, AnswersThePageWithItsPolicyAndNothingElse) {
       << policy;
   EXPECT_NE(page->body.find("<script nonce=\"" + nonce[1].str() + "\">"), std::string::npos);
   EXPECT_NE(page->body.find("<g class=\"station\" data-m=\"0\"><title>Valmora: position 0 m"), std::string::npos);
+  EXPECT_NE(page->body.find("<title>Route sheet: Valmora \xE2\x80\x94 R 1</title>"), std::string::npos);
   EXPECT_NE(client.Get(server.page())->get_header_value("Content-Security-Policy"), policy) << "a fresh nonce per page";
 
   const std::string secret = server.page();
@@ -202,15 +203,24 @@ TEST_F(Serve, StreamsTheViewAndStopsWithAStreamOpen) {
 TEST_F(Serve, RefusesAPortThatIsTaken) {
   Server first(dir_.path());
   const std::string port = std::to_string(first.port());
-  const ToolRun second =
-      run_tool({"serve", (dir_.path() / "line.txt").string(), (dir_.path() / "service.txt").string(), "--port", port});
+  const ToolRun second = run_tool({"serve", (dir_.path() / "line.txt").string(), (dir_.path() / "service.txt").string(),
+                                   "--port", port, "--route", "Valmora", "--train", "R 1"});
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.err, "scenario-tool: cannot listen on 127.0.0.1:" + port + ": the port is taken\n");
 }
 
+// Texts whose names give no route are refused before anything is served.
+TEST_F(Serve, AsksForTheNamesOfTextsNotNamedForThem) {
+  const ToolRun run = run_tool({"serve", "line.txt", "service.txt"});
+  EXPECT_EQ(run.status, 64);
+  EXPECT_EQ(run.err,
+            "scenario-tool: cannot take the route name from 'line.txt': a line text is named <route>_linea.txt; rename "
+            "the texts or pass --route and --train\n");
+}
+
 TEST_F(Serve, RefusesTextsInAFolderThatDoesNotExist) {
   const std::string gone = (dir_.path() / "gone").string();
-  const ToolRun run = run_tool({"serve", gone + "/line.txt", (dir_.path() / "service.txt").string()});
+  const ToolRun run = run_tool({"serve", gone + "/Valmora_linea.txt", (dir_.path() / "Valmora_R 1-.txt").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "scenario-tool: cannot watch '" + gone + "': No such file or directory\n");
 }

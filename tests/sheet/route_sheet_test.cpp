@@ -34,7 +34,8 @@ protected:
   std::string compile_and_draw(const std::string& line, const std::string& service) {
     dir_.write("line.txt", line);
     dir_.write("service.txt", service);
-    ToolRun compiled = run_tool({"compile", "line.txt", "service.txt", "-o", "."});
+    ToolRun compiled = run_tool(
+        {"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."});
     EXPECT_NE(compiled.status, 1) << compiled.err;
     ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
     EXPECT_EQ(drawn.status, 0) << drawn.err;
@@ -108,7 +109,10 @@ TEST_F(RouteSheet, ShowsSlowDownsAndThePlacedCodesAndEscapesNames) {
 TEST_F(RouteSheet, DrawsWithoutAPlanButNotWithoutTheGrid) {
   dir_.write("line.txt", built_in_line_text());
   dir_.write("service.txt", built_in_service_text());
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "--no-plan"}).status, 0);
+  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853",
+                      "--no-plan"})
+                .status,
+            0);
   ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   EXPECT_NE(dir_.read("sheet.svg").find(">no track plan</text>"), std::string::npos);
@@ -120,10 +124,38 @@ TEST_F(RouteSheet, DrawsWithoutAPlanButNotWithoutTheGrid) {
   EXPECT_FALSE(dir_.exists("other.svg"));
 }
 
+// The sheet finds the one scenario of its folder by the files' names, and
+// asks for the names when the folder holds several.
+TEST_F(RouteSheet, TakesTheNamesFromTheFolderOrAsksForThem) {
+  dir_.write("Lago_linea.txt", built_in_line_text());
+  dir_.write("Lago_R 2-.txt", built_in_service_text());
+  ASSERT_EQ(run_tool({"compile", "Lago_linea.txt", "Lago_R 2-.txt"}).status, 0);
+  ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_NE(dir_.read("sheet.svg").find(">Lago \xE2\x80\x94 R 2<"), std::string::npos);
+
+  dir_.write("Lago_IC 9-.txt", built_in_service_text());
+  ASSERT_EQ(run_tool({"compile", "Lago_linea.txt", "Lago_IC 9-.txt"}).status, 0);
+  ToolRun several = run_tool({"sheet", ".", "-o", "other.svg"});
+  EXPECT_EQ(several.status, 64);
+  EXPECT_EQ(several.err,
+            "scenario-tool: '.' holds several compiled scenarios: 'Lago' with 'IC 9', 'Lago' with 'R 2', pick one "
+            "with --route and --train\n");
+  EXPECT_FALSE(dir_.exists("other.svg"));
+  ASSERT_EQ(run_tool({"sheet", ".", "--train", "IC 9", "-o", "other.svg"}).status, 0);
+  EXPECT_NE(dir_.read("other.svg").find(">Lago \xE2\x80\x94 IC 9<"), std::string::npos);
+
+  std::filesystem::create_directory(dir_.path() / "empty");
+  ToolRun none = run_tool({"sheet", "empty", "-o", "none.svg"});
+  EXPECT_EQ(none.status, 64);
+  EXPECT_NE(none.err.find("pass --route and --train"), std::string::npos) << none.err;
+}
+
 TEST_F(RouteSheet, RefusesADamagedTableWithItsOffset) {
   dir_.write("line.txt", built_in_line_text());
   dir_.write("service.txt", built_in_service_text());
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt"}).status, 0);
+  ASSERT_EQ(
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853"}).status, 0);
   std::string table = dir_.read("Valmora - Dorvane_ICN 853.sim");
   dir_.write("Valmora - Dorvane_ICN 853.sim", table.substr(0, 20));
   ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
@@ -334,7 +366,10 @@ TEST_F(RouteSheet, DrawsTheDriveOfTheBuiltInScenarioUnderThePermittedSpeed) {
   dir_.write("line.txt", built_in_line_text());
   dir_.write("service.txt", built_in_service_text());
   const nlohmann::json driven = run_tool({"drive", "line.txt", "service.txt", "--json"}).json();
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  ASSERT_EQ(
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."})
+          .status,
+      0);
   for (const std::vector<std::string>& board_speed : {std::vector<std::string>{}, {"--board-speed", "a"}}) {
     std::vector<std::string> args = {"sheet", ".", "-o", "sheet.svg"};
     args.insert(args.end(), board_speed.begin(), board_speed.end());
@@ -379,7 +414,10 @@ TEST_F(RouteSheet, SaysWhyItDrawsNoDriveAndRefusesABadTrainProfile) {
   dir_.write("line.txt", built_in_line_text());
   dir_.write("service.txt",
              edited(built_in_service_text(), "percentuale massa frenata,    120", "percentuale massa frenata,    400"));
-  ASSERT_EQ(run_tool({"compile", "line.txt", "service.txt", "-o", "."}).status, 0);
+  ASSERT_EQ(
+      run_tool({"compile", "line.txt", "service.txt", "--route", "Valmora - Dorvane", "--train", "ICN 853", "-o", "."})
+          .status,
+      0);
   const ToolRun drawn = run_tool({"sheet", ".", "-o", "sheet.svg"});
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   const std::string svg = dir_.read("sheet.svg");

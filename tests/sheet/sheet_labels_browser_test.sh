@@ -30,7 +30,9 @@ cp "$dense/line.txt" "$dense/service.txt" "$work/dense/"
 for route in built-in dense long; do
   line=$(ls "$work/$route" | grep -E '(_linea|^line)\.txt$')
   service=$(ls "$work/$route" | grep -E '(-|^service)\.txt$')
-  (cd "$work/$route" && "$tool" compile "$line" "$service" -o . >/dev/null 2>"$work/$route.err") ||
+  named=()  # the dense route's texts are not named for a route and train
+  [ "$line" = line.txt ] && named=(--route "Valmora - Dorvane" --train "ICN 853")
+  (cd "$work/$route" && "$tool" compile "$line" "$service" "${named[@]}" -o . >/dev/null 2>"$work/$route.err") ||
     { echo "$route does not compile:"; cat "$work/$route.err"; exit 1; }
   "$tool" sheet "$work/$route" -o "$work/$route/sheet.svg"
 done

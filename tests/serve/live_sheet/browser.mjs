@@ -11,7 +11,10 @@ import assert from 'node:assert/strict';
 const [url, linePath, servicePath, screenshot] = process.argv.slice(2);
 const originalLine = readFileSync(linePath, 'latin1');
 const originalService = readFileSync(servicePath, 'latin1');
-const summary = 'route 73500 m \u00b7 10 stations \u00b7 25 signals \u00b7 scenario codes 30208 / 2229';
+// The texts are the built-in scenario's under an author's route and train:
+// the codes are those the names make.
+const summary = 'route 73500 m \u00b7 10 stations \u00b7 25 signals \u00b7 scenario codes 34495 / 2564';
+const scenario = "Lago d'Orta \u2014 R 2\u00e0";
 const untilShown = { timeout: 0 };
 
 // An editor's save: a new file renamed over the old one.
@@ -44,6 +47,9 @@ try {
   assert.equal(await page.locator('#sheet svg polyline.drive-profile').count(), 1);
   assert.ok((await page.locator('#sheet svg polyline.drive-profile').getAttribute('points')).split(' ').length > 1000);
   assert.equal(await page.locator('#sheet svg text', { hasText: 'drive-through speed' }).count(), 1);
+  // The page and the sheet are titled with the author's route and train, from the texts' names.
+  assert.equal(await page.title(), `Route sheet: ${scenario}`);
+  assert.ok(await page.locator('#sheet svg text', { hasText: scenario }).count() >= 1, scenario);
   assert.equal(await page.locator('#diagnostics li').count(), 1);
   assert.match(await page.locator('#diagnostics li.warning').innerText(),
                /_linea\.txt:58:19: warning: speed reduction to 105 km\/h at 57400 m .*\[-Wreduction-unreachable\]/);
@@ -55,7 +61,7 @@ try {
   saveByRename(servicePath, replaced(originalService, 'velocita,    1000,   125', 'velocita,    1000,   123'));
   const warning = page.locator('#diagnostics li.warning', { hasText: '-Wspeed-step' });
   await warning.waitFor(untilShown);
-  assert.match(await warning.innerText(), /_ICN 853-\.txt:12:22: warning: timetable speed 123 km\/h/);
+  assert.match(await warning.innerText(), /_R 2\u00e0-\.txt:12:22: warning: timetable speed 123 km\/h/);
   assert.equal(await page.evaluate(() => window.notReloaded && window.scrollY), 300);
 
   // Clicking the warning points at the objects at its place on the sheet.
@@ -79,7 +85,7 @@ try {
                 'latin1');
   const error = page.locator('#diagnostics li.error', { hasText: 'route length above 1,000,000 m' });
   await error.waitFor(untilShown);
-  assert.match(await error.innerText(), /Valmora - Dorvane_linea\.txt:2:24: error 1: route length above 1,000,000 m/);
+  assert.match(await error.innerText(), /Lago d'Orta_linea\.txt:2:24: error 1: route length above 1,000,000 m/);
   assert.equal(await page.locator('#sheet svg').count(), 0);
   assert.match(await page.locator('#notice').innerText(), /left no track grid/);
 
@@ -104,7 +110,7 @@ try {
   saveByRename(servicePath, replaced(originalService, 'segnale,    3100,', 'segnale,    3100000,'));
   const banner = page.locator('#partial', { hasText: 'partial read' });
   await banner.waitFor(untilShown);
-  assert.match(await banner.innerText(), /error 15 stopped the reading at .*_ICN 853-\.txt:34;/);
+  assert.match(await banner.innerText(), /error 15 stopped the reading at .*-\.txt:34;/);
   const bannerBox = await banner.boundingBox(), sheetBox = await page.locator('#sheet svg').boundingBox();
   assert.ok(bannerBox.y + bannerBox.height <= sheetBox.y, 'the banner stands above the sheet');
   saveByRename(servicePath, originalService);
