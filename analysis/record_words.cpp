@@ -151,7 +151,7 @@ std::string table_field_words(int entry, std::string_view field) {
   for (const TableField& f : kTableFields) {
     if (entry < f.first || entry > f.last || field != f.field) continue;
     if (!f.record) return f.words;
-    const std::string words = record_testo(*f.record).campi[f.value].breve;
+    std::string words = record_testo(*f.record).campi[f.value].breve;
     if (*f.record != IdRecord::kSfondo) return words;
     // The backgrounds "uno", "due" and "tre" go to inizio, posizione and fine.
     static constexpr const char* kBackground[] = {"inizio", "posizione", "fine"};
