@@ -1,5 +1,6 @@
 #include "analysis/analysis.h"
 
+#include "analysis/record_places.h"
 #include "compiler/binary_writer.h"
 #include "compiler/field_reader.h"
 #include "compiler/text_records.h"
@@ -142,11 +143,24 @@ std::optional<ByteSpan> traced_span(const ErroreRegistrato& e, const Analysis& a
   return std::nullopt;
 }
 
+// The error where it stands, and with a traced analysis what else it concerns.
 LocatedError locate(const ErroreRegistrato& e, const Analysis& a) {
   const TestoDescrizione text = text_of(e);
   std::optional<ByteSpan> span = span_of(e, a.text(text).bytes);
   if (!span && anchor_of(e.numero) == Ancora::kFile && a.text(text).bytes) span = traced_span(e, a);
-  return {e, text, span};
+  LocatedError located{e, text, span};
+  if (a.text(text).bytes) {
+    located.concerned = records_concerned(a, located);
+    located.blame = blame_words(a, located);
+  }
+  return located;
+}
+
+OpzioniLettura read_options(const AnalysisRequest& request) {
+  OpzioniLettura opzioni;
+  opzioni.traccia = request.trace;
+  opzioni.traccia_per_byte = kTraceBytesPerTextByte;
+  return opzioni;
 }
 
 // Blanks out the records of `errors` in the texts of `into`; the last
@@ -180,7 +194,7 @@ void find_following(Analysis& a, const AnalysisRequest& request) {
     if (again.line.bytes) memory.files()[nome_testo_linea(again.state.percorso_nome)] = *again.line.bytes;
     if (again.service.bytes)
       memory.files()[nome_testo_servizio(again.state.percorso_nome, again.state.treno_nome)] = *again.service.bytes;
-    compila_percorso(again.state, memory, request.plan ? 1 : 0, {});
+    compila_percorso(again.state, memory, request.plan ? 1 : 0, read_options(request));
     const std::vector<ErroreRegistrato> errors = again.state.errori.voci();
     if (errors.empty()) return;
     for (const ErroreRegistrato& e : errors) {
@@ -208,10 +222,7 @@ Analysis analyse(AnalysisRequest request) {
   if (a.line.bytes) memory.files()[nome_testo_linea(s.percorso_nome)] = *a.line.bytes;
   if (a.service.bytes) memory.files()[nome_testo_servizio(s.percorso_nome, s.treno_nome)] = *a.service.bytes;
 
-  OpzioniLettura opzioni;
-  opzioni.traccia = request.trace;
-  opzioni.traccia_per_byte = kTraceBytesPerTextByte;
-  a.outcome = compila_percorso(s, memory, request.plan ? 1 : 0, opzioni);
+  a.outcome = compila_percorso(s, memory, request.plan ? 1 : 0, read_options(request));
   if (request.binaries && a.outcome.fine == EsitoCompilazione::kScritto) {
     scrivi_file_binari(s, memory);
     a.files = files_written(s, memory);

@@ -50,6 +50,15 @@ struct ByteSpan {
   size_t end = 0;
 };
 
+// A record a diagnostic concerns besides its own: the occupant of a cell, the
+// slow-down another overlaps.
+struct Concerned {
+  TestoDescrizione text;
+  ByteSpan span;
+  std::string message;
+  std::string record;  // "the segnale at 2500 m": the message's subject
+};
+
 struct LocatedError {
   ErroreRegistrato record;                           // number, position, cell, detail, as the compiler recorded it
   TestoDescrizione text = TestoDescrizione::kLinea;  // the text it belongs to
@@ -60,6 +69,12 @@ struct LocatedError {
   // compiler itself stops at the first, and neither its error record nor its
   // files know of this one.
   bool following = false;
+  // With a traced analysis, from the compile that found it: the records it
+  // concerns besides its own (analysis/record_places.h), and the words a
+  // diagnostic adds of them: "; the cell holds the segnale at 2500 m
+  // (service.txt:18)".
+  std::vector<Concerned> concerned;
+  std::string blame;
 };
 
 struct BinaryFile {

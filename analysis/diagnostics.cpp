@@ -4,7 +4,6 @@
 #include "model/errors.h"
 #include "model/cp1252.h"
 #include "model/numbers.h"
-#include "analysis/record_places.h"
 #include "analysis/source_map.h"
 
 namespace scenario::tools {
@@ -70,40 +69,6 @@ void note_where_reading_stopped(Diagnostic& d, const LocatedError& located, std:
     d.note = "reading stopped here: the records after this one were not compiled";
 }
 
-// What stands on the cell an error found occupied, with its file and line:
-// "; the cell holds the segnale at 2500 m (service.txt:18)".
-std::string occupants(const Analysis& analysis, const LocatedError& located) {
-  if (!in_category(located.record.numero, ErrorCategory::kOccupiedCell)) return {};
-  std::string words;
-  for (const Concerned& c : records_concerned(analysis, located)) {
-    const SourceText& text = analysis.text(c.text);
-    words += (words.empty() ? "; the cell holds " : " and ") + c.record + " (" + text.name + ":" +
-             std::to_string(SourceMap(*text.bytes).point(c.span.begin).line) + ")";
-  }
-  return words;
-}
-
-// A station found too close to the one above it because it stands before
-// it: "; out of order: 2000 m is before the station at 3500 m (service.txt:13)".
-std::string out_of_order(const Analysis& analysis, const LocatedError& located) {
-  if (!in_category(located.record.numero, ErrorCategory::kStationSpacing)) return {};
-  const RecordLetto* previous = nullptr;
-  for (const RecordLetto& r : analysis.state.letti) {
-    if (r.fonte != located.text || std::string_view(r.tipo) != record_testo(IdRecord::kStazione).nome) continue;
-    if (r.chiave.inizio != located.record.offset_record) {
-      previous = &r;
-      continue;
-    }
-    if (!previous || r.campi.empty() || previous->campi.empty() || r.campi[0].numero >= previous->campi[0].numero)
-      return {};
-    const SourceText& text = analysis.text(located.text);
-    return "; out of order: " + std::to_string(r.campi[0].numero) + " m is before the station at " +
-           std::to_string(previous->campi[0].numero) + " m (" + text.name + ":" +
-           std::to_string(SourceMap(*text.bytes).point(previous->chiave.inizio).line) + ")";
-  }
-  return {};
-}
-
 }  // namespace
 
 std::vector<Diagnostic> diagnose(const Analysis& analysis) {
@@ -121,8 +86,7 @@ std::vector<Diagnostic> diagnose(const Analysis& analysis) {
       if (!in_category(e.numero, ErrorCategory::kMissingText)) d.message += " (the file does not exist)";
     } else {
       d.message = message_of(e);
-      // The compiled state is the first compile's: it knows the cells of the first error only.
-      if (!located.following) d.message += occupants(analysis, located) + out_of_order(analysis, located);
+      d.message += located.blame;
       if (located.span) point_at(d, *text.bytes, located.span->begin);
       // The reading stopped at the first error only; later ones were found
       // by reading on.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "compiler/service_parser.h"
+#include "analysis/source_map.h"
 #include "model/cp1252.h"
 #include "model/errors.h"
 #include "model/numbers.h"
@@ -15,20 +17,6 @@ std::string_view field_text(std::string_view bytes, const CampoLetto& f) {
 }
 
 std::string metres(int64_t m) { return std::to_string(m) + " m"; }
-
-// The cell a placed record stands on: the records whose position can find
-// its cell occupied (those that can raise an error of that category).
-std::optional<int64_t> cell_of(const RecordLetto& r) {
-  const RecordTesto* row = row_of(r);
-  if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
-  const CampoRecord& first = row->campi[0];
-  const bool placed = std::any_of(first.errori.begin(), first.errori.end(),
-                                  [](Errore e) { return in_category(numero(e), ErrorCategory::kOccupiedCell); });
-  if (!placed) return std::nullopt;
-  if (first.cella == CellaDi::kOggetto) return cella_oggetto(r.campi[0].numero);
-  if (first.cella == CellaDi::kCorsa) return cella_corsa(r.campi[0].numero);
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -66,34 +54,168 @@ std::optional<RoutePlace> place_of(const RecordLetto& r) {
   return RoutePlace{r.campi[0].numero, r.campi[0].numero, on_grid};
 }
 
-std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {
+namespace {
+
+bool is(const RecordLetto& r, IdRecord id) { return std::string_view(r.tipo) == record_testo(id).nome; }
+
+// A slow-down's values as its store takes them.
+std::optional<Rallentamento> slow_down(const RecordLetto& r) {
+  if (!is(r, IdRecord::kRallentamento) || r.campi.size() < record_testo(IdRecord::kRallentamento).campi.size())
+    return std::nullopt;
+  auto at = [&r](std::string_view name) {
+    return int32_t(r.campi[indice_campo(IdRecord::kRallentamento, name)].numero);
+  };
+  return Rallentamento{at("x"), at("v"), at("l"), at("f_tt"), at("f_ta"), at("d_v")};
+}
+
+}  // namespace
+
+std::vector<int64_t> cells_written(const RecordLetto& r) {
+  std::vector<int64_t> cells;
+  if (const std::optional<int64_t> own = cell_of(r)) cells.push_back(*own);
+  if (const std::optional<Rallentamento> s = slow_down(r)) {
+    const CelleRallentamento c = celle_rallentamento(*s);
+    cells.push_back(c.fine);
+    if (c.con_avviso) cells.push_back(c.avviso);
+    for (int n = 0; c.con_sequenza && n < 4; ++n) cells.push_back(c.sequenza - n);
+  }
+  return cells;
+}
+
+namespace {
+
+// The cells error `n` of record `own` found taken: its own cell, or for a
+// slow-down the warning, end or sequence cell the error names.
+std::vector<int64_t> cells_found_taken(const RecordLetto& own, int32_t n) {
+  const std::optional<Rallentamento> s = slow_down(own);
+  if (s && n != numero(Errore::InizioRallentamentoOccupato)) {
+    const CelleRallentamento c = celle_rallentamento(*s);
+    if (n == numero(Errore::AvvisoRallentamentoOccupato)) return {c.avviso};
+    if (n == numero(Errore::FineRallentamentoOccupata)) return {c.fine};
+    return {c.sequenza, c.sequenza - 1, c.sequenza - 2, c.sequenza - 3};
+  }
+  if (const std::optional<int64_t> cell = cell_of(own)) return {*cell};
+  return {};
+}
+
+// The station whose mark the grid holds on `cell`, from the trace: the
+// station counter the mark keeps counts the stations read.
+const RecordLetto* station_marked(const Analysis& a, int64_t cell) {
+  if (cell < 0 || size_t(cell) >= a.state.celle.size() || a.state.celle[size_t(cell)].tipo != kFineStazione)
+    return nullptr;
+  int64_t count = a.state.celle[size_t(cell)].valore1;
+  for (const RecordLetto& r : a.state.letti)
+    if (is(r, IdRecord::kStazione) && --count == 0) return &r;
+  return nullptr;
+}
+
+std::string station_name(const Analysis& a, const RecordLetto& station) {
+  const bool named = !station.campi.empty() && station.campi.back().testo;
+  return named ? cp1252_a_utf8(field_text(*a.text(station.fonte).bytes, station.campi.back())) : std::string();
+}
+
+// What stands on the cells error `e` of record `own` found taken: a
+// station's mark, which the grid shows, or the records placed there before.
+std::vector<Concerned> occupants(const Analysis& a, const LocatedError& e, const RecordLetto& own) {
   std::vector<Concerned> out;
-  const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell);
+  for (const int64_t cell : cells_found_taken(own, e.record.numero)) {
+    if (const RecordLetto* station = station_marked(a, cell)) {
+      const std::string record = "the station mark of '" + station_name(a, *station) + "'";
+      out.push_back(
+          {station->fonte, record_span(*station), record + " stands on cell " + std::to_string(cell), record});
+      continue;
+    }
+    for (const RecordLetto& r : a.state.letti) {
+      if (&r == &own) break;
+      const std::vector<int64_t> written = cells_written(r);
+      if (std::find(written.begin(), written.end(), cell) == written.end()) continue;
+      const std::string keyword = cp1252_a_utf8(field_text(*a.text(r.fonte).bytes, r.chiave));
+      const std::string record = "the " + keyword + " at " + metres(r.campi[0].numero);
+      out.push_back({r.fonte, record_span(r), record + " stands on cell " + std::to_string(cell), record});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<int64_t> cell_of(const RecordLetto& r) {
+  const RecordTesto* row = row_of(r);
+  if (!row || row->campi.empty() || r.campi.empty()) return std::nullopt;
+  const CampoRecord& first = row->campi[0];
+  const bool placed = std::any_of(first.errori.begin(), first.errori.end(),
+                                  [](Errore e) { return in_category(numero(e), ErrorCategory::kOccupiedCell); });
+  if (!placed) return std::nullopt;
+  if (first.cella == CellaDi::kOggetto) return cella_oggetto(r.campi[0].numero);
+  if (first.cella == CellaDi::kCorsa) return cella_corsa(r.campi[0].numero);
+  return std::nullopt;
+}
+
+std::optional<int64_t> station_mark_cell(const Analysis& a, const RecordLetto& station) {
+  int32_t count = 0;
+  for (const RecordLetto& r : a.state.letti) {
+    if (!is(r, IdRecord::kStazione)) continue;
+    ++count;
+    if (&r != &station) continue;
+    if (count >= int32_t(a.state.servizio.size())) return std::nullopt;
+    const int64_t cell = cella_segno_stazione(a.state.servizio[size_t(count)].fine);
+    if (station_marked(a, cell) != &station) return std::nullopt;
+    return cell;
+  }
+  return std::nullopt;
+}
+
+std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {
+  const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell) ||
+                        in_category(e.record.numero, ErrorCategory::kCellAheadOccupied);
   const bool too_close = in_category(e.record.numero, ErrorCategory::kStationSpacing);
-  if (!occupied && !too_close) return out;
+  if (!occupied && !too_close) return {};
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
     if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
-  if (!own) return out;
-  if (too_close) {
-    const RecordLetto* previous = nullptr;
-    for (const RecordLetto& r : a.state.letti) {
-      if (&r == own) break;
-      if (r.fonte == own->fonte && std::string_view(r.tipo) == own->tipo) previous = &r;
-    }
-    if (previous) out.push_back({e.text, record_span(*previous), "the station before it", "the station before it"});
-    return out;
-  }
-  const std::optional<int64_t> cell = cell_of(*own);
-  if (!cell) return out;
+  if (!own) return {};
+  if (occupied) return occupants(a, e, *own);
+  const RecordLetto* previous = nullptr;
   for (const RecordLetto& r : a.state.letti) {
-    if (&r == own || cell_of(r) != cell) continue;
-    const TestoDescrizione text = r.fonte;
-    const std::string keyword = cp1252_a_utf8(field_text(*a.text(text).bytes, r.chiave));
-    const std::string record = "the " + keyword + " at " + metres(r.campi[0].numero);
-    out.push_back({text, record_span(r), record + " stands on cell " + std::to_string(*cell), record});
+    if (&r == own) break;
+    if (r.fonte == own->fonte && std::string_view(r.tipo) == own->tipo) previous = &r;
   }
-  return out;
+  if (!previous) return {};
+  return {{e.text, record_span(*previous), "the station before it", "the station before it"}};
+}
+
+namespace {
+
+std::string line_of(const Analysis& a, TestoDescrizione text, size_t offset) {
+  return a.text(text).name + ":" + std::to_string(SourceMap(*a.text(text).bytes).point(offset).line);
+}
+
+// A station found too close to the one above it because it stands before
+// it: "; out of order: 2000 m is before the station at 3500 m (service.txt:13)".
+std::string out_of_order(const Analysis& a, const LocatedError& e) {
+  const RecordLetto* previous = nullptr;
+  for (const RecordLetto& r : a.state.letti) {
+    if (r.fonte != e.text || !is(r, IdRecord::kStazione)) continue;
+    if (r.chiave.inizio != e.record.offset_record) {
+      previous = &r;
+      continue;
+    }
+    if (!previous || r.campi.empty() || previous->campi.empty() || r.campi[0].numero >= previous->campi[0].numero)
+      return {};
+    return "; out of order: " + metres(r.campi[0].numero) + " is before the station at " +
+           metres(previous->campi[0].numero) + " (" + line_of(a, e.text, previous->chiave.inizio) + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string blame_words(const Analysis& a, const LocatedError& e) {
+  if (in_category(e.record.numero, ErrorCategory::kStationSpacing)) return out_of_order(a, e);
+  std::string words;
+  for (const Concerned& c : e.concerned)
+    words += (words.empty() ? "; the cell holds " : " and ") + c.record + " (" + line_of(a, c.text, c.span.begin) + ")";
+  return words;
 }
 
 }  // namespace scenario::tools

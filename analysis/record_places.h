@@ -35,14 +35,27 @@ struct RoutePlace {
 };
 std::optional<RoutePlace> place_of(const RecordLetto& r);
 
-// The records an error concerns besides its own: for a record on an occupied
-// cell, those standing on that cell; for stations too close, the one before.
-struct Concerned {
-  TestoDescrizione text;
-  ByteSpan span;
-  std::string message;
-  std::string record;  // "the segnale at 2500 m": the message's subject
-};
+// The cell a placed record stands on: for the records whose position can
+// find their cell taken (those that can raise an error of that category).
+std::optional<int64_t> cell_of(const RecordLetto& r);
+
+// The cells a traced record writes a kind into: a placed record's own cell,
+// and for a slow-down its warning, end and warning sequence too.
+std::vector<int64_t> cells_written(const RecordLetto& r);
+
+// The cell a traced station's mark stands on in the compiled grid; none for a
+// station without one (type 25 and above) or whose mark a later one replaced.
+std::optional<int64_t> station_mark_cell(const Analysis& a, const RecordLetto& station);
+
+// The records an error concerns besides its own: for a record that found a
+// cell taken, what stands on that cell (a station's mark, or the records
+// placed there); for stations too close, the one before.
 std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e);
+
+// The words a diagnostic of `e` adds of what it concerns (`e.concerned` as
+// filled): "; the cell holds the segnale at 2500 m (service.txt:18)", or for
+// a station before the one above it "; out of order: 2000 m is before the
+// station at 3500 m (service.txt:13)".
+std::string blame_words(const Analysis& a, const LocatedError& e);
 
 }  // namespace scenario::tools

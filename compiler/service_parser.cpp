@@ -127,10 +127,14 @@ Esito ParserServizio::segnale() {
   auto& r = testo_.lettore();
   Segnale g;
   // The fields in the order they are written.
-  for (int32_t* campo : {&g.posizione, &g.sx, &g.s1, &g.s2, &g.s3, &g.rapp, &g.dx, &g.d1, &g.d2, &g.d3, &g.tempo})
+  g.posizione = r.leggi_long();
+  const size_t campo_posizione = s_.errori.dove.offset_campo;
+  for (int32_t* campo : {&g.sx, &g.s1, &g.s2, &g.s3, &g.rapp, &g.dx, &g.d1, &g.d2, &g.d3, &g.tempo})
     *campo = r.leggi_long();
   if (testo_.fuori_griglia(g.posizione, 100)) return Esito::kFine;
   ErroreNuovo nuovo(s_);
+  // What the store finds wrong concerns the signal's position, not its last value.
+  s_.errori.dove.offset_campo = campo_posizione;
   memo_segnale(s_, g);
   if (s_.errori.errore_n() > 0) return testo_.abbandona_dopo_memo(nuovo, g.posizione);
   return Esito::kAvanti;
@@ -231,9 +235,8 @@ Esito ParserServizio::area_e_segni(Voce& e, int32_t lunghezza) {
     }
   }
   if (e.tipo < 25) {
-    double segno = double(e.fine) / kMetriCella - 1;
-    if (segno <= 1) return testo_.abbandona(Errore::SegnoStazioneInCellaUno);
-    Cella& c = cella(s_, nearest(segno));
+    if (double(e.fine) / kMetriCella - 1 <= 1) return testo_.abbandona(Errore::SegnoStazioneInCellaUno);
+    Cella& c = cella(s_, cella_segno_stazione(e.fine));
     c.tipo = kFineStazione;
     c.valore1 = basso16(contatore_);
   }

@@ -26,6 +26,13 @@ struct Segnale {
 };
 void memo_segnale(RunState& s, const Segnale& g);
 
+// The four approach marks of a signal stand 2 to 8 cells before its own, so
+// the first cell a signal can stand on is the eighth; a signal before it is a
+// fault that ends the reading.
+inline constexpr int64_t kPrimaCellaSegnale = 8;
+// The smallest position of a signal on that cell.
+int32_t prima_posizione_segnale();
+
 // A slow-down record's values, as read.
 struct Rallentamento {
   int32_t x = 0;  // where it starts
@@ -36,5 +43,22 @@ struct Rallentamento {
   int32_t d_v = 0;
 };
 void memo_rallentamento(RunState& s, const Rallentamento& r);
+
+// The cells a slow-down writes: its warning 1200 m ahead of its start (when
+// it starts beyond 1500 m), its start and end, and with a warning sequence
+// the four cells from `sequenza` back.
+struct CelleRallentamento {
+  bool con_avviso = false;
+  bool con_sequenza = false;
+  int64_t avviso = 0;
+  int64_t inizio = 0;
+  int64_t fine = 0;
+  int64_t sequenza = 0;
+};
+CelleRallentamento celle_rallentamento(const Rallentamento& r);
+
+// The cell a station's mark stands on, from the station's end; a station of
+// type 25 and above has none.
+int64_t cella_segno_stazione(int32_t fine);
 
 }  // namespace scenario

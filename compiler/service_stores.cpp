@@ -5,6 +5,17 @@
 
 namespace scenario {
 
+int64_t cella_segno_stazione(int32_t fine) { return nearest(double(fine) / kMetriCella - 1); }
+
+int32_t prima_posizione_segnale() {
+  static const int32_t prima = [] {
+    int32_t p = 0;
+    while (cella_oggetto(p) < kPrimaCellaSegnale) ++p;
+    return p;
+  }();
+  return prima;
+}
+
 void memo_segnale(RunState& s, const Segnale& g) {
   const auto& [posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo_letto] = g;
   const int64_t i = cella_oggetto(posizione);
@@ -13,10 +24,11 @@ void memo_segnale(RunState& s, const Segnale& g) {
     s.errori.registra(Errore::SegnaleSuCellaOccupata);
     return;
   }
-  // The four approach marks stand 100 to 400 m before the signal.
-  if (i - 8 < 0)
+  if (i < kPrimaCellaSegnale)
     throw GuastoEsecuzione("signal at " + std::to_string(posizione) +
-                           " m: its approach marks would fall before the start of the route");
+                           " m stands too near the start: its approach marks, 100 to 400 m before it, would fall "
+                           "before the route begins; the smallest position that works is " +
+                           std::to_string(prima_posizione_segnale()) + " m");
   c.tipo = kSegnale;
   c.valore4 = basso16(int64_t(rapp) * 10 + int64_t(sx) * 3 + dx);
   c.valore1 = basso16(int64_t(s1) * 10 + d1);
@@ -36,14 +48,20 @@ void segna_rallentamento(Cella& c, TipoCella tipo, int32_t d_v) {
 
 }  // namespace
 
+CelleRallentamento celle_rallentamento(const Rallentamento& r) {
+  CelleRallentamento c;
+  c.con_avviso = r.x > 1500;
+  c.con_sequenza = c.con_avviso && r.f_ta != 0;
+  c.avviso = nearest((double(r.x) - 1200) / kMetriCella + 1);
+  c.inizio = cella_oggetto(r.x);
+  c.fine = cella_oggetto(int64_t(r.x) + r.l);
+  c.sequenza = nearest((double(r.x) - 1200) / kMetriCella);
+  return c;
+}
+
 void memo_rallentamento(RunState& s, const Rallentamento& r) {
-  const auto& [x, v, l, f_tt, f_ta_letto, d_v] = r;
-  const int64_t avviso = nearest((double(x) - 1200) / kMetriCella + 1);
-  const int64_t inizio = cella_oggetto(x);
-  const int64_t fine = cella_oggetto(int64_t(x) + l);
-  const int64_t sequenza = nearest((double(x) - 1200) / kMetriCella);
-  const bool con_avviso = x > 1500;
-  const int32_t f_ta = con_avviso ? f_ta_letto : 0;
+  const int32_t v = r.v, f_tt = r.f_tt, d_v = r.d_v;
+  const auto [con_avviso, con_sequenza, avviso, inizio, fine, sequenza] = celle_rallentamento(r);
 
   if (con_avviso && !cella_libera(cella(s, avviso).tipo)) return s.errori.registra(Errore::AvvisoRallentamentoOccupato);
   if (!cella_libera(cella(s, inizio).tipo)) return s.errori.registra(Errore::InizioRallentamentoOccupato);
@@ -59,7 +77,7 @@ void memo_rallentamento(RunState& s, const Rallentamento& r) {
     cella(s, c).valore1 = basso16(v);
     cella(s, c).valore3 = basso16(f_tt);
   }
-  if (f_ta == 0) return;
+  if (!con_sequenza) return;
   for (int n = 0; n < 4; ++n)
     if (!cella_libera(cella(s, sequenza - n).tipo)) return s.errori.registra(Errore::SequenzaAvvisoOccupata);
   for (int n = 0; n < 4; ++n) {

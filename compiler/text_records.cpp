@@ -346,7 +346,8 @@ constexpr CampoRecord kSegnaleCampi[] = {
      .errori = {E::OltreLaFineDelPercorso, E::SegnaleSuCellaOccupata},
      .significato = "Where the signal stands: its object cell must be free, else error 16. Its four approach "
                     "marks go into the cells 100, 200, 300 and 400 m before it, whatever they hold; a signal "
-                    "less than 350 m from the start of the route has no room for them: a run-time fault."},
+                    "before 325 m has no room for them: error 25, which ends the reading and gives the smallest "
+                    "position that works."},
     {.nome = "sx",
      .unita = "",
      .lettura = L::kLong,

@@ -96,6 +96,7 @@ void position_order(const Analysis& a, Findings& out);
 void span_reversed(const Analysis& a, Findings& out);
 void first_not_at_zero(const Analysis& a, Findings& out);
 void short_record(const Analysis& a, Findings& out);
+void overwritten_record(const Analysis& a, Findings& out);
 
 // Railway sense.
 void speed_above_board(const Analysis& a, Findings& out);

@@ -123,6 +123,11 @@ constexpr std::array kChecks = {
               "makes one field of the keyword and its values): the reader takes the rest from the lines below, "
               "so the record gets values that are not its own and the record below it is lost.",
               short_record, true},
+    LintCheck{Check::kOverwrittenRecord, "overwritten-record", Severity::kWarning,
+              "A record whose cell a station's mark is written over: the mark takes the cell whatever it holds, "
+              "so the board, signal, code step or slow-down cell placed there is gone from the files and the "
+              "sheet. The station's mark stands on the cell before the station's end.",
+              overwritten_record, true},
     // The drive's checks: one drive of the route finds them all (lint/drive_checks.h).
     LintCheck{Check::kWarningBoardTooClose, "warning-board-too-close", Severity::kWarning,
               "A slow-down whose warning board, 1,200 m before it, is too close for the train to brake from the "

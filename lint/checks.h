@@ -41,6 +41,7 @@ enum class Check : uint8_t {
   kSpanReversed,
   kFirstNotAtZero,
   kShortRecord,
+  kOverwrittenRecord,
   // The drive's, one drive of the route for all of them (lint/drive_checks.h).
   kWarningBoardTooClose,
   kReductionUnreachable,

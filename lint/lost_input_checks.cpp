@@ -4,6 +4,7 @@
 
 #include "analysis/source_map.h"
 #include "compiler/field_reader.h"
+#include "model/cp1252.h"
 #include "model/errors.h"
 #include "lint/check_support.h"
 
@@ -185,6 +186,29 @@ void short_record(const Analysis& a, Findings& out) {
          std::to_string(r.campi.size()) + " values; the rest were read from line " +
          std::to_string(line_of(a, text_of(r), below->inizio));
     add(out, Check::kShortRecord, r, r.chiave, m);
+  }
+}
+
+// ---- overwritten-record ------------------------------------------------------------------
+
+void overwritten_record(const Analysis& a, Findings& out) {
+  for (const RecordLetto& station : a.state.letti) {
+    if (std::string_view(station.tipo) != record_testo(IdRecord::kStazione).nome) continue;
+    const std::optional<int64_t> cell = station_mark_cell(a, station);
+    if (!cell) continue;
+    // A station whose mark is on the grid was read to its name.
+    const std::string mark =
+        "the station mark of '" + cp1252_a_utf8(field_text(a, station, kStationName.of(station))) + "'";
+    for (const RecordLetto& r : a.state.letti) {
+      if (&r == &station) break;
+      const std::vector<int64_t> cells = cells_written(r);
+      if (std::find(cells.begin(), cells.end(), *cell) == cells.end()) continue;
+      add(out, Check::kOverwrittenRecord, r, r.campi[0],
+          std::string(r.tipo) + " at " + metres(r.campi[0].numero) + " is lost: " + mark + " (" +
+              a.text(station.fonte).name + ":" + std::to_string(line_of(a, station.fonte, station.chiave.inizio)) +
+              ") is written over its cell " + std::to_string(*cell));
+      relate(out, station, mark + " is written on cell " + std::to_string(*cell));
+    }
   }
 }
 

@@ -184,11 +184,8 @@ nlohmann::ordered_json report_sarif(const LintReport& report, const std::string&
                                      {"level", "error"},
                                      {"message", {{"text", sentence(d.message)}}},
                                      {"locations", locations}};
-    // The compiled state knows the cells of the first error only.
-    const LocatedError& located = report.analysis->errors[i];
-    if (!located.following)
-      if (const std::vector<Concerned> related = records_concerned(*report.analysis, located); !related.empty())
-        result["relatedLocations"] = sarif_related(*report.analysis, related);
+    if (const std::vector<Concerned>& related = report.analysis->errors[i].concerned; !related.empty())
+      result["relatedLocations"] = sarif_related(*report.analysis, related);
     results.push_back(std::move(result));
   }
   for (const ReportedFinding& r : report.findings) {

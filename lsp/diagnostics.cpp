@@ -102,9 +102,7 @@ PairOutcome compile_pair(const Pair& pair) {
     const LocatedError& e = a.errors[i];
     if (!target(e.text)) continue;
     TextDiagnostic d = error_diagnostic(map(e.text), e, described[i]);
-    // The compiled state is the first compile's: it knows the cells of the
-    // first error only.
-    for (const Concerned& c : e.following ? std::vector<Concerned>{} : records_concerned(a, e)) {
+    for (const Concerned& c : e.concerned) {
       const std::string& uri = c.text == TestoDescrizione::kLinea ? result->line_uri : result->service_uri;
       if (!target(c.text)) continue;
       d.related.push_back({uri, range_at(map(c.text), c.span), c.message});

@@ -1,6 +1,7 @@
 // Reading on past the first error: each further error of a broken text is
 // reported, marked as found after the first, and the compiler's own result
 // (error record, binary files) stays what the first compile makes.
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,7 +51,12 @@ Texts broken(const std::vector<Change>& changes) {
   return t;
 }
 
-AnalysisRequest request_for(const Texts& t) { return {{"line.txt", t.line}, {"service.txt", t.service}}; }
+// Traced, as the tools compile: what an error blames comes from what the parsers read.
+AnalysisRequest request_for(const Texts& t) {
+  AnalysisRequest request{{"line.txt", t.line}, {"service.txt", t.service}};
+  request.trace = true;
+  return request;
+}
 
 // The diagnostics' first lines, as compile and lint print them.
 std::vector<std::string> headlines(const Analysis& a) {
@@ -112,6 +118,11 @@ TEST_P(BrokenTexts, EveryErrorIsReportedInOnePass) {
 const Change kStationOffStep{false, "stazione,    3500", "stazione,    3525"};
 const Change kLastStationOffStep{false, "stazione,    7000", "stazione,    7010"};
 const Change kGradientBeyondEnd{true, "pendenza,   5000", "pendenza,   20000"};
+// Cell 13 holds the first station's mark (its end, 700 m, less one cell).
+const Change kSignalOnStationMark{false, "segnale,    2500", "segnale,     600"};
+const Change kSlowDown2000{false, "[rallentamenti]", "[rallentamenti]\r\nrallentamento, 2000, 60, 500, 0, 0, 0"};
+const Change kWarningOnStationMark{false, "[rallentamenti]",
+                                   "[rallentamenti]\r\nrallentamento, 1800, 60, 500, 0, 0, 0"};
 
 INSTANTIATE_TEST_SUITE_P(
     Valdoro, BrokenTexts,
@@ -129,11 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
             {"line.txt:16:13: error 15: record position beyond the end of the route (at 20000 m)",
              "service.txt:14:14: error 8: station position not a multiple of 50 m (at 3525 m)",
              "service.txt:15:14: error 8: station position not a multiple of 50 m (at 7010 m) (found after the first "
-             "error)"}}),
+             "error)"}},
+        Row{"signal on a station's mark",
+            {kSignalOnStationMark},
+            {"service.txt:18:14: error 16: signal on an occupied cell (at 600 m); the cell holds the station mark of "
+             "'Valdoro' (service.txt:13)"}},
+        Row{"signal on a slow-down's end",
+            {kSlowDown2000},
+            {"service.txt:19:13: error 16: signal on an occupied cell (at 2500 m); the cell holds the rallentamento "
+             "at 2000 m (service.txt:17)"}},
+        Row{"slow-down warning on a station's mark",
+            {kWarningOnStationMark},
+            {"service.txt:17:16: error 17: slow-down warning cell occupied (at 1800 m); the cell holds the station "
+             "mark of 'Valdoro' (service.txt:13)"}},
+        Row{"signal too near the start",
+            {{false, "segnale,    2500", "segnale,     100"}},
+            {"service.txt:18:14: error 25: run-time fault while reading a description text (signal at 100 m stands "
+             "too near the start: its approach marks, 100 to 400 m before it, would fall before the route begins; "
+             "the smallest position that works is 325 m)"}},
+        Row{"a signal at the smallest position that works", {{false, "segnale,    2500", "segnale,     325"}}, {}},
+        Row{"an error found after the first names what holds its cell",
+            {kStationOffStep, kSignalOnStationMark},
+            {"service.txt:14:14: error 8: station position not a multiple of 50 m (at 3525 m)",
+             "service.txt:18:14: error 16: signal on an occupied cell (at 600 m); the cell holds the station mark of "
+             "'Valdoro' (service.txt:13) (found after the first error)"}}),
     [](const testing::TestParamInfo<Row>& info) {
       std::string name = info.param.what;
       for (char& c : name)
-        if (c == ' ') c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
 

@@ -170,6 +170,13 @@ const std::vector<LintCase>& lint_cases() {
        "service.txt:34:1: warning: segnale has 7 of 11 values; the rest were read from line 35 [-Wshort-record]\n"
        "segnale,    3100,   2, 4, 0,  0, 0,    2\n"
        "^\n"},
+      // The first station's mark takes cell 13, a board's at 600 m; one at 650 m stands on cell 14.
+      {"overwritten-record", Text::kLine, "indicatori_vmax,  1000,", "indicatori_vmax,   600,",
+       "indicatori_vmax,   650,",
+       "line.txt:42:20: warning: indicatori_vmax at 600 m is lost: the station mark of 'Valmora' (service.txt:22) is "
+       "written over its cell 13 [-Woverwritten-record]\n"
+       "indicatori_vmax,   600,  110,  115,  120,  0,  110,  115,  120,  0\n"
+       "                   ^\n"},
       {"first-not-at-zero", Text::kService, "velocita,       0,    35", "velocita,     100,    35", "",
        "service.txt:11:15: warning: the first velocita is at 100 m, not at 0 m: the stretch before it has no "
        "timetable speed [-Wfirst-not-at-zero]\n"
