@@ -1,8 +1,10 @@
 #include "analysis/record_places.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
+#include "compiler/code_placement.h"
 #include "compiler/service_parser.h"
 #include "analysis/source_map.h"
 #include "model/cp1252.h"
@@ -116,25 +118,66 @@ std::string station_name(const Analysis& a, const RecordLetto& station) {
 
 // What stands on the cells error `e` of record `own` found taken: a
 // station's mark, which the grid shows, or the records placed there before.
-std::vector<Concerned> occupants(const Analysis& a, const LocatedError& e, const RecordLetto& own) {
+std::optional<uint8_t> kind_at(const Analysis& a, int64_t cell) {
+  if (cell < 0 || size_t(cell) >= a.state.celle.size()) return std::nullopt;
+  return a.state.celle[size_t(cell)].tipo;
+}
+
+// The cells whose holders kept the placement pass from putting a code where
+// error `e` says: the two before the signal (11), the cell of the walk and
+// its neighbours (13), or before a slow-down's start each group of three
+// cells that holds neither a free cell nor the code it got (12).
+std::vector<int64_t> cells_blocking(const Analysis& a, const ErroreRegistrato& e) {
+  const int64_t c = e.cella;
+  if (e.numero == numero(Errore::NessunPostoDavantiAlSegnale)) return {c - 1, c - 2};
+  if (e.numero == numero(Errore::NessunaCellaNelRallentamento)) return {c - 1, c, c + 1};
+  std::vector<int64_t> cells;
+  for (const int first : kGruppiPrimaDellInizio) {
+    if (c <= first + 2) continue;
+    const std::array<int64_t, 3> group = {c - first, c - first - 1, c - first - 2};
+    const bool failed = std::all_of(group.begin(), group.end(), [&](int64_t i) {
+      const std::optional<uint8_t> kind = kind_at(a, i);
+      return kind && !cella_libera(*kind) && *kind != kCodice;
+    });
+    if (failed) cells.insert(cells.end(), group.begin(), group.end());
+  }
+  return cells;
+}
+
+// What stands on `cells`: a station's mark, which the grid shows, or the
+// records placed there, each once; not `own`, nor with `before_own` any
+// record read after it.
+std::vector<Concerned> holders(const Analysis& a, const std::vector<int64_t>& cells, const RecordLetto* own,
+                               bool before_own) {
   std::vector<Concerned> out;
-  for (const int64_t cell : cells_found_taken(own, e.record.numero)) {
+  std::vector<const RecordLetto*> named;
+  auto name = [&](const RecordLetto& r, const std::string& record, int64_t cell) {
+    if (std::find(named.begin(), named.end(), &r) != named.end()) return;
+    named.push_back(&r);
+    out.push_back({r.fonte, record_span(r), record + " stands on cell " + std::to_string(cell), record});
+  };
+  for (const int64_t cell : cells) {
     if (const RecordLetto* station = station_marked(a, cell)) {
-      const std::string record = "the station mark of '" + station_name(a, *station) + "'";
-      out.push_back(
-          {station->fonte, record_span(*station), record + " stands on cell " + std::to_string(cell), record});
+      name(*station, "the station mark of '" + station_name(a, *station) + "'", cell);
       continue;
     }
     for (const RecordLetto& r : a.state.letti) {
-      if (&r == &own) break;
+      if (&r == own && before_own) break;
       const std::vector<int64_t> written = cells_written(r);
-      if (std::find(written.begin(), written.end(), cell) == written.end()) continue;
-      const std::string keyword = cp1252_a_utf8(field_text(*a.text(r.fonte).bytes, r.chiave));
-      const std::string record = "the " + keyword + " at " + metres(r.campi[0].numero);
-      out.push_back({r.fonte, record_span(r), record + " stands on cell " + std::to_string(cell), record});
+      if (&r == own || std::find(written.begin(), written.end(), cell) == written.end()) continue;
+      name(r, "the " + cp1252_a_utf8(field_text(*a.text(r.fonte).bytes, r.chiave)) + " at " + metres(r.campi[0].numero),
+           cell);
     }
   }
   return out;
+}
+
+// The traced record whose first value an error stands at.
+const RecordLetto* record_with_span(const Analysis& a, const LocatedError& e) {
+  if (!e.span) return nullptr;
+  for (const RecordLetto& r : a.state.letti)
+    if (r.fonte == e.text && !r.campi.empty() && r.campi[0].inizio == e.span->begin) return &r;
+  return nullptr;
 }
 
 }  // namespace
@@ -169,12 +212,14 @@ std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& 
   const bool occupied = in_category(e.record.numero, ErrorCategory::kOccupiedCell) ||
                         in_category(e.record.numero, ErrorCategory::kCellAheadOccupied);
   const bool too_close = in_category(e.record.numero, ErrorCategory::kStationSpacing);
+  if (in_category(e.record.numero, ErrorCategory::kNoCodeCell))
+    return holders(a, cells_blocking(a, e.record), record_with_span(a, e), false);
   if (!occupied && !too_close) return {};
   const RecordLetto* own = nullptr;
   for (const RecordLetto& r : a.state.letti)
     if (r.fonte == e.text && r.chiave.inizio == e.record.offset_record) own = &r;
   if (!own) return {};
-  if (occupied) return occupants(a, e, *own);
+  if (occupied) return holders(a, cells_found_taken(*own, e.record.numero), own, true);
   const RecordLetto* previous = nullptr;
   for (const RecordLetto& r : a.state.letti) {
     if (&r == own) break;
@@ -212,9 +257,11 @@ std::string out_of_order(const Analysis& a, const LocatedError& e) {
 
 std::string blame_words(const Analysis& a, const LocatedError& e) {
   if (in_category(e.record.numero, ErrorCategory::kStationSpacing)) return out_of_order(a, e);
+  const char* first = in_category(e.record.numero, ErrorCategory::kNoCodeCell) ? "; the cells a code could take hold "
+                                                                               : "; the cell holds ";
   std::string words;
   for (const Concerned& c : e.concerned)
-    words += (words.empty() ? "; the cell holds " : " and ") + c.record + " (" + line_of(a, c.text, c.span.begin) + ")";
+    words += (words.empty() ? first : " and ") + c.record + " (" + line_of(a, c.text, c.span.begin) + ")";
   return words;
 }
 

@@ -1,7 +1,5 @@
 #include "compiler/code_placement.h"
 
-#include <array>
-
 #include "model/access.h"
 
 namespace scenario {
@@ -72,8 +70,7 @@ private:
 
   // Step B: three code points before start cell i.
   void prima_dell_inizio(int64_t i) {
-    static constexpr std::array<int, 3> kGruppi = {5, 11, 18};
-    for (int primo : kGruppi) {
+    for (int primo : kGruppiPrimaDellInizio) {
       if (i <= primo + 2) continue;
       bool posto = false;
       for (int k = primo; k <= primo + 2 && !posto; ++k) {

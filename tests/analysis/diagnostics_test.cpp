@@ -131,12 +131,15 @@ const std::vector<FaultCase>& fault_cases() {
        "service.txt:24:73: note: reading stopped here: the records after this one were not compiled\n",
        R"j({"n": 22, "pos": 15000, "file": "service.txt", "line": 24, "column": 13,
            "message": "station begins less than 350 m after the previous station ends (at 15000 m); out of order: 15000 m is before the station at 16450 m (service.txt:23)"})j"},
-      {"placement pass names position and cell, at the slow-down", Text::kService, "", service_with_blocked_slow_down(),
-       "service.txt:33:16: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101)\n"
+      {"placement pass names position and cell, at the slow-down, and what holds the cells", Text::kService, "",
+       service_with_blocked_slow_down(),
+       "service.txt:33:16: error 12: no free cell for a code point before a slow-down start (at 5050 m, cell 101); "
+       "the cells a code could take hold the abbattimento at 4800 m (service.txt:63) and the abbattimento at 4750 m "
+       "(service.txt:62) and the abbattimento at 4700 m (service.txt:61)\n"
        "rallentamento, 5000, 60, 1000, 0, 0, 0\n"
        "               ^\n",
        R"j({"n": 12, "pos": 5050, "file": "service.txt", "line": 33, "column": 16,
-           "message": "no free cell for a code point before a slow-down start (at 5050 m, cell 101)"})j"},
+           "message": "no free cell for a code point before a slow-down start (at 5050 m, cell 101); the cells a code could take hold the abbattimento at 4800 m (service.txt:63) and the abbattimento at 4750 m (service.txt:62) and the abbattimento at 4700 m (service.txt:61)"})j"},
   };
   return cases;
 }

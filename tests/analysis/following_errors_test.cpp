@@ -153,6 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
             {kWarningOnStationMark},
             {"service.txt:17:16: error 17: slow-down warning cell occupied (at 1800 m); the cell holds the station "
              "mark of 'Valdoro' (service.txt:13)"}},
+        Row{"no room for a code before a signal names what holds the cells",
+            {{false, "[rallentamenti]", "[rallentamenti]\r\nrallentamento, 4000, 60, 500, 0, 0, 0"},
+             {false, "abbattimento,       0,   270",
+              "abbattimento,       0,   270\r\nabbattimento, 2450, AC\r\nabbattimento, 2500, AC"}},
+            {"service.txt:19:13: error 11: no room for a code cell in front of a signal behind a slow-down warning "
+             "(at 2550 m, cell 51); the cells a code could take hold the abbattimento at 2500 m (service.txt:24) and "
+             "the abbattimento at 2450 m (service.txt:23)"}},
         Row{"signal too near the start",
             {{false, "segnale,    2500", "segnale,     100"}},
             {"service.txt:18:14: error 25: run-time fault while reading a description text (signal at 100 m stands "

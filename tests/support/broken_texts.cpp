@@ -116,8 +116,6 @@ const std::vector<BrokenText>& broken_texts() {
   return cases;
 }
 
-
-
 BrokenPair broken_pair(const BrokenText& c) {
   BrokenPair texts{valdoro_text("line.txt"), valdoro_text("service.txt")};
   std::string& text = c.text == Text::kLine ? texts.line : texts.service;
