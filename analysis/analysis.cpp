@@ -1,5 +1,7 @@
 #include "analysis/analysis.h"
 
+#include <algorithm>
+
 #include "analysis/record_places.h"
 #include "compiler/binary_writer.h"
 #include "compiler/field_reader.h"
@@ -148,7 +150,7 @@ LocatedError locate(const ErroreRegistrato& e, const Analysis& a) {
   const TestoDescrizione text = text_of(e);
   std::optional<ByteSpan> span = span_of(e, a.text(text).bytes);
   if (!span && anchor_of(e.numero) == Ancora::kFile && a.text(text).bytes) span = traced_span(e, a);
-  LocatedError located{e, text, span};
+  LocatedError located{e, text, span, false, {}, {}};
   if (a.text(text).bytes) {
     located.concerned = records_concerned(a, located);
     located.blame = blame_words(a, located);
@@ -160,6 +162,20 @@ OpzioniLettura read_options(const AnalysisRequest& request) {
   OpzioniLettura opzioni;
   opzioni.traccia = request.trace;
   opzioni.traccia_per_byte = kTraceBytesPerTextByte;
+  return opzioni;
+}
+
+// The read options of a compile that reads on past an error: traced, when
+// the first compile was, within what its trace left of the budget.
+OpzioniLettura following_options(const Analysis& a, const AnalysisRequest& request) {
+  OpzioniLettura opzioni = read_options(request);
+  size_t used = 0;
+  for (const RecordLetto& r : a.state.letti) used += peso_traccia(r);
+  const size_t bytes =
+      std::max<size_t>(1, (a.line.bytes ? a.line.bytes->size() : 0) + (a.service.bytes ? a.service.bytes->size() : 0));
+  const size_t used_per_byte = (used + bytes - 1) / bytes;
+  opzioni.traccia_per_byte = used_per_byte < kTraceBudgetPerTextByte ? kTraceBudgetPerTextByte - used_per_byte : 0;
+  opzioni.traccia = request.trace && opzioni.traccia_per_byte > 0;
   return opzioni;
 }
 
@@ -186,6 +202,7 @@ void find_following(Analysis& a, const AnalysisRequest& request) {
   again.line = a.line;
   again.service = a.service;
   std::optional<Resumption> last = blank_records(a.state.errori.voci(), a, again);
+  const OpzioniLettura opzioni = following_options(a, request);
   for (size_t found = 0; last && found < request.max_following;) {
     again.state = RunState();
     again.state.percorso_nome = a.state.percorso_nome;
@@ -194,7 +211,7 @@ void find_following(Analysis& a, const AnalysisRequest& request) {
     if (again.line.bytes) memory.files()[nome_testo_linea(again.state.percorso_nome)] = *again.line.bytes;
     if (again.service.bytes)
       memory.files()[nome_testo_servizio(again.state.percorso_nome, again.state.treno_nome)] = *again.service.bytes;
-    compila_percorso(again.state, memory, request.plan ? 1 : 0, read_options(request));
+    compila_percorso(again.state, memory, request.plan ? 1 : 0, opzioni);
     const std::vector<ErroreRegistrato> errors = again.state.errori.voci();
     if (errors.empty()) return;
     for (const ErroreRegistrato& e : errors) {

@@ -43,6 +43,10 @@ struct AnalysisRequest {
 // whose records are denser than that (a run of blank lines, say) is traced
 // up to the bound; the last record kept is tagged kTracciaInterrotta.
 inline constexpr size_t kTraceBytesPerTextByte = 6;
+// The most the traces of one analysis take together, per byte of the texts:
+// the first compile's, and then that of each compile that reads on past an
+// error (one at a time), which is traced within what the first left.
+inline constexpr size_t kTraceBudgetPerTextByte = 8;
 
 // Bytes [begin, end) of one text.
 struct ByteSpan {

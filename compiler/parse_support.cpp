@@ -16,24 +16,13 @@ TestoInLettura::TestoInLettura(RunState& s, Folder& folder, std::string nome, co
   s_.errori.dove = {fonte, 0, 0};
 }
 
-namespace {
-
-// What a kept record takes: its place in the deque and its fields' block,
-// as the allocator rounds it.
-size_t peso(const RecordLetto& r) {
-  const size_t campi = r.campi.size() * sizeof(CampoLetto);
-  return sizeof(RecordLetto) + (campi ? (campi + sizeof(size_t) + 15) / 16 * 16 : 0);
-}
-
-}  // namespace
-
 // Keeps a record for the keyword `chiave`, the previous one trimmed to its
 // fields; once the bound is reached, a last one tagged kTracciaInterrotta.
 void TestoInLettura::traccia_record(const CampoLetto& chiave) {
   const TestoDescrizione fonte = testo_di(s_.errori.dove.fonte).value_or(TestoDescrizione::kLinea);
   if (!s_.letti.empty() && s_.letti.back().fonte == fonte) {
     s_.letti.back().campi.shrink_to_fit();
-    traccia_usata_ += peso(s_.letti.back());
+    traccia_usata_ += peso_traccia(s_.letti.back());
   }
   const bool ultimo = traccia_usata_ + 2 * sizeof(RecordLetto) > traccia_massima_;
   s_.letti.push_back({fonte, ultimo ? kTracciaInterrotta : "", chiave, {}});

@@ -99,6 +99,13 @@ struct RecordLetto {
   std::vector<CampoLetto> campi;
 };
 
+// What a kept record takes: its place in the trace and its fields' block, as
+// the allocator rounds it (the fields trimmed to their count).
+inline size_t peso_traccia(const RecordLetto& r) {
+  const size_t campi = r.campi.size() * sizeof(CampoLetto);
+  return sizeof(RecordLetto) + (campi ? (campi + sizeof(size_t) + 15) / 16 * 16 : 0);
+}
+
 // The tag of a general-section record met after that section had ended: the
 // line parser takes it for nothing.
 inline constexpr char kGeneraleInRitardo[] = "generale in ritardo";
