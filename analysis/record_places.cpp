@@ -73,6 +73,7 @@ std::optional<Rallentamento> slow_down(const RecordLetto& r) {
 }  // namespace
 
 std::vector<int64_t> cells_written(const RecordLetto& r) {
+  if (*r.tipo == '\0') return {};  // no record: a blank line, a word the parsers skip
   std::vector<int64_t> cells;
   if (const std::optional<int64_t> own = cell_of(r)) cells.push_back(*own);
   if (const std::optional<Rallentamento> s = slow_down(r)) {
@@ -100,24 +101,11 @@ std::vector<int64_t> cells_found_taken(const RecordLetto& own, int32_t n) {
   return {};
 }
 
-// The station whose mark the grid holds on `cell`, from the trace: the
-// station counter the mark keeps counts the stations read.
-const RecordLetto* station_marked(const Analysis& a, int64_t cell) {
-  if (cell < 0 || size_t(cell) >= a.state.celle.size() || a.state.celle[size_t(cell)].tipo != kFineStazione)
-    return nullptr;
-  int64_t count = a.state.celle[size_t(cell)].valore1;
-  for (const RecordLetto& r : a.state.letti)
-    if (is(r, IdRecord::kStazione) && --count == 0) return &r;
-  return nullptr;
-}
-
 std::string station_name(const Analysis& a, const RecordLetto& station) {
   const bool named = !station.campi.empty() && station.campi.back().testo;
   return named ? cp1252_a_utf8(field_text(*a.text(station.fonte).bytes, station.campi.back())) : std::string();
 }
 
-// What stands on the cells error `e` of record `own` found taken: a
-// station's mark, which the grid shows, or the records placed there before.
 std::optional<uint8_t> kind_at(const Analysis& a, int64_t cell) {
   if (cell < 0 || size_t(cell) >= a.state.celle.size()) return std::nullopt;
   return a.state.celle[size_t(cell)].tipo;
@@ -150,6 +138,7 @@ std::vector<int64_t> cells_blocking(const Analysis& a, const ErroreRegistrato& e
 std::vector<Concerned> holders(const Analysis& a, const std::vector<int64_t>& cells, const RecordLetto* own,
                                bool before_own) {
   std::vector<Concerned> out;
+  const std::vector<StationMark> marks = station_marks(a);
   std::vector<const RecordLetto*> named;
   auto name = [&](const RecordLetto& r, const std::string& record, int64_t cell) {
     if (std::find(named.begin(), named.end(), &r) != named.end()) return;
@@ -157,8 +146,9 @@ std::vector<Concerned> holders(const Analysis& a, const std::vector<int64_t>& ce
     out.push_back({r.fonte, record_span(r), record + " stands on cell " + std::to_string(cell), record});
   };
   for (const int64_t cell : cells) {
-    if (const RecordLetto* station = station_marked(a, cell)) {
-      name(*station, "the station mark of '" + station_name(a, *station) + "'", cell);
+    const auto mark = std::find_if(marks.begin(), marks.end(), [cell](const StationMark& m) { return m.cell == cell; });
+    if (mark != marks.end()) {
+      name(*mark->station, "the station mark of '" + station_name(a, *mark->station) + "'", cell);
       continue;
     }
     for (const RecordLetto& r : a.state.letti) {
@@ -194,18 +184,17 @@ std::optional<int64_t> cell_of(const RecordLetto& r) {
   return std::nullopt;
 }
 
-std::optional<int64_t> station_mark_cell(const Analysis& a, const RecordLetto& station) {
-  int32_t count = 0;
+std::vector<StationMark> station_marks(const Analysis& a) {
+  std::vector<StationMark> marks;
+  size_t count = 0;  // the station counter a mark keeps
   for (const RecordLetto& r : a.state.letti) {
     if (!is(r, IdRecord::kStazione)) continue;
-    ++count;
-    if (&r != &station) continue;
-    if (count >= int32_t(a.state.servizio.size())) return std::nullopt;
-    const int64_t cell = cella_segno_stazione(a.state.servizio[size_t(count)].fine);
-    if (station_marked(a, cell) != &station) return std::nullopt;
-    return cell;
+    if (++count >= a.state.servizio.size()) break;
+    const int64_t cell = cella_segno_stazione(a.state.servizio[count].fine);
+    const std::optional<uint8_t> kind = kind_at(a, cell);
+    if (kind == kFineStazione && a.state.celle[size_t(cell)].valore1 == int64_t(count)) marks.push_back({&r, cell});
   }
-  return std::nullopt;
+  return marks;
 }
 
 std::vector<Concerned> records_concerned(const Analysis& a, const LocatedError& e) {

@@ -43,9 +43,14 @@ std::optional<int64_t> cell_of(const RecordLetto& r);
 // and for a slow-down its warning, end and warning sequence too.
 std::vector<int64_t> cells_written(const RecordLetto& r);
 
-// The cell a traced station's mark stands on in the compiled grid; none for a
-// station without one (type 25 and above) or whose mark a later one replaced.
-std::optional<int64_t> station_mark_cell(const Analysis& a, const RecordLetto& station);
+// The traced stations whose marks the compiled grid holds, in text order,
+// each with the cell of its mark: not a station of type 25 and above, which
+// has none, nor one whose mark a later station's replaced.
+struct StationMark {
+  const RecordLetto* station;
+  int64_t cell;
+};
+std::vector<StationMark> station_marks(const Analysis& a);
 
 // The records an error concerns besides its own: for a record that found a
 // cell taken, what stands on that cell (a station's mark, or the records

@@ -192,22 +192,26 @@ void short_record(const Analysis& a, Findings& out) {
 // ---- overwritten-record ------------------------------------------------------------------
 
 void overwritten_record(const Analysis& a, Findings& out) {
-  for (const RecordLetto& station : a.state.letti) {
-    if (std::string_view(station.tipo) != record_testo(IdRecord::kStazione).nome) continue;
-    const std::optional<int64_t> cell = station_mark_cell(a, station);
-    if (!cell) continue;
-    // A station whose mark is on the grid was read to its name.
-    const std::string mark =
-        "the station mark of '" + cp1252_a_utf8(field_text(a, station, kStationName.of(station))) + "'";
-    for (const RecordLetto& r : a.state.letti) {
-      if (&r == &station) break;
-      const std::vector<int64_t> cells = cells_written(r);
-      if (std::find(cells.begin(), cells.end(), *cell) == cells.end()) continue;
+  const std::vector<StationMark> marks = station_marks(a);
+  if (marks.empty()) return;
+  // The records before each station, in one pass: a mark is written over
+  // what was placed on its cell before the station was read.
+  size_t next = 0;  // the first mark whose station is not yet passed
+  for (const RecordLetto& r : a.state.letti) {
+    while (next < marks.size() && &r == marks[next].station) ++next;
+    if (next == marks.size()) break;
+    const std::vector<int64_t> cells = cells_written(r);
+    for (size_t m = next; m < marks.size() && !cells.empty(); ++m) {
+      if (std::find(cells.begin(), cells.end(), marks[m].cell) == cells.end()) continue;
+      const RecordLetto& station = *marks[m].station;
+      // A station whose mark is on the grid was read to its name.
+      const std::string mark =
+          "the station mark of '" + cp1252_a_utf8(field_text(a, station, kStationName.of(station))) + "'";
       add(out, Check::kOverwrittenRecord, r, r.campi[0],
           std::string(r.tipo) + " at " + metres(r.campi[0].numero) + " is lost: " + mark + " (" +
               a.text(station.fonte).name + ":" + std::to_string(line_of(a, station.fonte, station.chiave.inizio)) +
-              ") is written over its cell " + std::to_string(*cell));
-      relate(out, station, mark + " is written on cell " + std::to_string(*cell));
+              ") is written over its cell " + std::to_string(marks[m].cell));
+      relate(out, station, mark + " is written on cell " + std::to_string(marks[m].cell));
     }
   }
 }
