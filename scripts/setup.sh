@@ -52,6 +52,9 @@ if [ "$level" != run ] && [ "$level" != package ]; then
   # The installed manual pages are read with man.
   tests+=(man-db)
   commands+=(man)
+  # The peak-memory bound: GNU time reads a tool's peak, curl opens serve's stream.
+  tests+=(time curl)
+  commands+=(/usr/bin/time curl)
   # The layout and lint checks CI runs over the sources.
   tests+=(clang-format clang-tidy)
   commands+=(clang-format clang-tidy run-clang-tidy)
